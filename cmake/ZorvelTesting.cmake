@@ -1,0 +1,17 @@
+# zorvel_test(NAME <name> LABELS <labels...> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable, registered with ctest under the given labels; each test case becomes its
+# own ctest entry so failures name the case.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(zorvel_test)
+  cmake_parse_arguments(ARG "" "NAME" "LABELS;SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    ZORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ZORVEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${ARG_NAME}
+    PROPERTIES LABELS "${ARG_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "LocalHttpServer.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpResponse.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::MainThreadQueue;
+using engine::RefPtr;
+using enginetest::LocalHttpServer;
+using namespace std::chrono_literals;
+
+struct Answer {
+    long code = 0;
+    std::string body;
+    bool succeeded = false;
+    std::string error;
+    std::thread::id thread;
+};
+
+// Waits (bounded) until the worker has posted something, without running it.
+bool waitForPostedWork(std::chrono::milliseconds limit = 15s) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (MainThreadQueue::getInstance().empty()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { client.setAllowedHost("127.0.0.1"); }
+    void TearDown() override {
+        client.shutdown();
+        MainThreadQueue::getInstance().runPending();
+        engine::AutoreleasePool::getInstance().drain();
+    }
+
+    RefPtr<HttpRequest> makeRequest(const std::string& url) {
+        RefPtr<HttpRequest> request = HttpRequest::create();
+        request->setUrl(url);
+        request->setResponseCallback([this](HttpClient* from, HttpResponse* response) {
+            EXPECT_EQ(from, &client);
+            answer = Answer{response->getResponseCode(), response->getResponseDataString(),
+                            response->isSucceed(), response->getErrorBuffer(), std::this_thread::get_id()};
+        });
+        return request;
+    }
+
+    Answer fetch(const std::string& url) {
+        client.send(makeRequest(url).get());
+        EXPECT_TRUE(waitForPostedWork()) << url;
+        MainThreadQueue::getInstance().runPending();
+        EXPECT_TRUE(answer.has_value()) << url;
+        return answer.value_or(Answer{});
+    }
+
+    std::string local(int port, const std::string& path) {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    HttpClient client;
+    LocalHttpServer server;
+    std::optional<Answer> answer;
+};
+
+struct ServedCase {
+    const char* path;
+    long code;
+    const char* body;
+    bool succeeded;
+    bool failedTransfer;
+};
+
+TEST_F(HttpClientTest, AnswersCarryStatusBodyAndFailure) {
+    const ServedCase cases[] = {
+        {"/ok", 200, "1.5", true, false},
+        {"/missing", 404, "not here", false, false},
+        {"/big", HttpResponse::kNoStatus, "", false, true},
+        {"/bigstream", HttpResponse::kNoStatus, "", false, true},
+    };
+    for (const auto& served : cases) {
+        answer.reset();
+        Answer got = fetch(local(server.port(), served.path));
+        EXPECT_EQ(got.code, served.code) << served.path;
+        EXPECT_EQ(got.body, served.body) << served.path;
+        EXPECT_EQ(got.succeeded, served.succeeded) << served.path;
+        EXPECT_EQ(!got.error.empty(), served.failedTransfer) << served.path << ": " << got.error;
+    }
+}
+
+TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
+    client.setTotalTimeout(300ms);
+    Answer got = fetch(local(server.port(), "/silent"));
+    EXPECT_EQ(got.code, HttpResponse::kNoStatus);
+    EXPECT_FALSE(got.succeeded);
+    EXPECT_FALSE(got.error.empty());
+}
+
+TEST_F(HttpClientTest, ClosedPortFails) {
+    Answer got = fetch(local(LocalHttpServer::closedPort(), "/ok"));
+    EXPECT_EQ(got.code, HttpResponse::kNoStatus);
+    EXPECT_FALSE(got.error.empty());
+}
+
+TEST_F(HttpClientTest, RefusedRequestsFailWithoutTraffic) {
+    struct RefusedCase {
+        const char* allowedHost;
+        std::string url;
+    };
+    const std::string port = std::to_string(server.port());
+    const RefusedCase cases[] = {
+        {"", "http://127.0.0.1:" + port + "/ok"},
+        {"127.0.0.1", "http://localhost:" + port + "/ok"},
+        {"127.0.0.1:1", "http://127.0.0.1:" + port + "/ok"},
+        {"127.0.0.1", "ftp://127.0.0.1:" + port + "/ok"},
+        {"127.0.0.1", "not a url"},
+    };
+    for (const auto& refused : cases) {
+        answer.reset();
+        client.setAllowedHost(refused.allowedHost);
+        Answer got = fetch(refused.url);
+        EXPECT_EQ(got.code, HttpResponse::kNoStatus) << refused.url;
+        EXPECT_FALSE(got.error.empty()) << refused.url;
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST_F(HttpClientTest, AllowedHostWithMatchingPortIsServed) {
+    client.setAllowedHost("127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_EQ(fetch(local(server.port(), "/ok")).code, 200);
+}
+
+TEST_F(HttpClientTest, AnswerArrivesOnlyInsideTheFrameOnTheMainThread) {
+    client.send(makeRequest(local(server.port(), "/ok")).get());
+    ASSERT_TRUE(waitForPostedWork());
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(answer.has_value());
+    MainThreadQueue::getInstance().runPending();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->thread, std::this_thread::get_id());
+}
+
+TEST_F(HttpClientTest, HeaderLinesReachTheServer) {
+    RefPtr<HttpRequest> request = makeRequest(local(server.port(), "/ok?1234"));
+    request->setHeaders({"Content-Type: text/plain", "X-Zorvel: 1"});
+    client.send(request.get());
+    ASSERT_TRUE(waitForPostedWork());
+    MainThreadQueue::getInstance().runPending();
+    auto heads = server.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0].rfind("GET /ok?1234 HTTP/1.1\r\n", 0), 0u) << heads[0];
+    EXPECT_NE(heads[0].find("\r\nContent-Type: text/plain\r\n"), std::string::npos) << heads[0];
+    EXPECT_NE(heads[0].find("\r\nX-Zorvel: 1\r\n"), std::string::npos) << heads[0];
+}
+
+class Watched : public engine::Ref {
+public:
+    explicit Watched(bool& destroyed) : destroyed_(destroyed) {}
+    ~Watched() override { destroyed_ = true; }
+
+private:
+    bool& destroyed_;
+};
+
+TEST_F(HttpClientTest, HolderLivesUntilTheAnswerIsHandled) {
+    bool destroyed = false;
+    bool holderAliveInCallback = false;
+    auto* holder = new Watched(destroyed);
+    {
+        RefPtr<HttpRequest> request = HttpRequest::create();
+        request->setUrl(local(server.port(), "/ok"));
+        request->setHolder(holder);
+        request->setResponseCallback([&](HttpClient*, HttpResponse* response) {
+            holderAliveInCallback = !destroyed && response->getHttpRequest()->getHolder() == holder;
+        });
+        client.send(request.get());
+    }
+    holder->release();
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_FALSE(destroyed);
+    ASSERT_TRUE(waitForPostedWork());
+    MainThreadQueue::getInstance().runPending();
+    EXPECT_TRUE(holderAliveInCallback);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(HttpClientTest, ShutdownWithARequestInFlightDropsItCleanly) {
+    bool destroyed = false;
+    auto* holder = new Watched(destroyed);
+    RefPtr<HttpRequest> request = makeRequest(local(server.port(), "/silent"));
+    request->setHolder(holder);
+    holder->release();
+    client.send(request.get());
+    client.send(makeRequest(local(server.port(), "/ok")).get());
+    request = nullptr;
+    engine::AutoreleasePool::getInstance().drain();
+    while (server.connectionCount() == 0) std::this_thread::sleep_for(5ms);
+
+    client.shutdown();
+    EXPECT_TRUE(destroyed);
+    MainThreadQueue::getInstance().runPending();
+    EXPECT_FALSE(answer.has_value());
+
+    EXPECT_EQ(fetch(local(server.port(), "/ok")).code, 200) << "a later send starts the worker again";
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+"""Rasterises content/art: atlases (trimmed and packed), loose images, help and share pictures."""
+import glob
+import os
+
+import atlas
+import contact
+from raster import SCALES, rasterise_all
+
+
+def _stem(path):
+    return os.path.splitext(os.path.basename(path))[0]
+
+
+def build(content, assets, work):
+    art = os.path.join(content, "art")
+    jobs = []
+    sheets = {}
+    for folder in sorted(glob.glob(os.path.join(art, "atlas", "*"))):
+        name = os.path.basename(folder)
+        sheets[name] = {res: {} for res in SCALES}
+        for svg in sorted(glob.glob(os.path.join(folder, "*.svg"))):
+            for res, zoom in SCALES.items():
+                png = os.path.join(work, "frames", res, name, _stem(svg) + ".png")
+                sheets[name][res][_stem(svg) + ".png"] = png
+                jobs.append((svg, png, zoom))
+    for sub, target in (("images", ""), ("tutorial", "tutorial")):
+        for svg in sorted(glob.glob(os.path.join(art, sub, "*.svg"))):
+            for res, zoom in SCALES.items():
+                jobs.append((svg, os.path.join(assets, res, target, _stem(svg) + ".png"), zoom))
+    for svg in sorted(glob.glob(os.path.join(art, "share_mold", "*.svg"))):
+        jobs.append((svg, os.path.join(assets, "share_mold", _stem(svg) + ".png"), 2))
+    rasterise_all(jobs)
+    os.makedirs(os.path.join(content, "contact"), exist_ok=True)
+    for name, by_res in sheets.items():
+        for res, frames in by_res.items():
+            atlas.build(name, frames, os.path.join(assets, res))
+        contact.write(f"atlas {name} (HD)", by_res["HD"], os.path.join(content, "contact", name + ".png"))
+    return {name: sorted(by_res["SD"]) for name, by_res in sheets.items()}

@@ -1,0 +1,44 @@
+#pragma once
+#include <box2d/b2_math.h>
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+#include "rube/Color.h"
+#include "rube/CustomProperties.h"
+
+// Typed reads of the values of an exported scene, in the editor's encodings. Each throws FormatError
+// naming the key and the reason when a value is present but unusable; an absent key gives the fallback.
+namespace rube::json {
+
+using Value = rapidjson::Value;
+
+// The member `key` of `object`, or null when absent.
+const Value* find(const Value& object, const char* key);
+
+// A float written as a JSON number or as 8 hex digits of its IEEE-754 bits; always finite.
+float toFloat(const Value& value, const char* key);
+float getFloat(const Value& object, const char* key, float fallback);
+// As getFloat, and at least `min`.
+float getFloatAtLeast(const Value& object, const char* key, float fallback, float min);
+// {"x": float, "y": float}, or the plain number 0 for the zero vector.
+b2Vec2 toVector(const Value& value, const char* key);
+b2Vec2 getVector(const Value& object, const char* key, b2Vec2 fallback);
+bool getBool(const Value& object, const char* key, bool fallback);
+// A whole number within [min, max].
+int toInt(const Value& value, const char* key, int min, int max);
+int getInt(const Value& object, const char* key, int fallback, int min, int max);
+std::string getString(const Value& object, const char* key);
+// {"x": [floats], "y": [floats]} of equal lengths; empty when absent.
+std::vector<b2Vec2> getVertices(const Value& object, const char* key);
+// [r, g, b] or [r, g, b, a] of 0..255.
+Color toColor(const Value& value, const char* key);
+// The member `key` when it is an array, null when absent.
+const Value* getArray(const Value& object, const char* key);
+// The member `key` when it is an object, null when absent.
+const Value* getObject(const Value& object, const char* key);
+// The "customProperties" array of `object`.
+CustomProperties getCustomProperties(const Value& object);
+
+}  // namespace rube::json

@@ -1,0 +1,128 @@
+#include "engine/scene/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/scene/Director.h"
+
+namespace engine {
+namespace {
+
+// Accumulated frame times are sums of floats; a timer is due when it is this close to its time.
+constexpr double kDueTolerance = 1e-5;
+
+}  // namespace
+
+struct Scheduler::Timer {
+    Node* target;
+    std::string key;
+    ScheduleCallback callback;
+    float interval;
+    unsigned repeat;
+    float delay;
+    uint64_t addedInFrame;
+    double elapsed = 0;
+    unsigned runs = 0;
+    bool waitingForDelay = false;
+    bool cancelled = false;
+};
+
+bool Scheduler::isActive(const Node* target) {
+    return target == nullptr || Director::getInstance()->isNodeActive(target);
+}
+
+void Scheduler::beginFrame() {
+    ++frame_;
+    inFrame_ = true;
+}
+
+void Scheduler::endFrame() { inFrame_ = false; }
+
+void Scheduler::scheduleUpdate(Node* target) {
+    for (auto& entry : updates_) {
+        if (entry->target == target && !entry->cancelled) return;
+    }
+    // Between frames the next frame is frame_ + 1; during a frame, what is added now waits for it too.
+    uint64_t added = inFrame_ ? frame_ : frame_ - 1;
+    updates_.push_back(std::make_shared<UpdateEntry>(UpdateEntry{target, added, false}));
+}
+
+void Scheduler::unscheduleUpdate(Node* target) {
+    for (auto& entry : updates_) {
+        if (entry->target == target) entry->cancelled = true;
+    }
+}
+
+void Scheduler::schedule(Node* target, ScheduleCallback callback, float interval, unsigned repeat, float delay,
+                         const std::string& key) {
+    unschedule(target, key);
+    auto timer = std::make_shared<Timer>(Timer{target, key, std::move(callback), std::max(0.0f, interval), repeat,
+                                               std::max(0.0f, delay), inFrame_ ? frame_ : frame_ - 1});
+    timer->waitingForDelay = timer->delay > 0;
+    timers_.push_back(std::move(timer));
+}
+
+void Scheduler::unschedule(Node* target, const std::string& key) {
+    for (auto& timer : timers_) {
+        if (timer->target == target && timer->key == key) timer->cancelled = true;
+    }
+}
+
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+    return std::any_of(timers_.begin(), timers_.end(), [&](const std::shared_ptr<Timer>& timer) {
+        return !timer->cancelled && timer->target == target && timer->key == key;
+    });
+}
+
+void Scheduler::unscheduleAll(Node* target) {
+    unscheduleUpdate(target);
+    for (auto& timer : timers_) {
+        if (timer->target == target) timer->cancelled = true;
+    }
+}
+
+void Scheduler::unscheduleEverything() {
+    for (auto& entry : updates_) entry->cancelled = true;
+    for (auto& timer : timers_) timer->cancelled = true;
+}
+
+void Scheduler::update(float dt) {
+    runUpdates(dt);
+    runTimers(dt);
+    purgeCancelled();
+}
+
+void Scheduler::runUpdates(float dt) {
+    std::vector<std::shared_ptr<UpdateEntry>> snapshot = updates_;
+    for (auto& entry : snapshot) {
+        if (entry->cancelled || entry->addedInFrame >= frame_ || !isActive(entry->target)) continue;
+        RefPtr<Node> keepAlive(entry->target);
+        entry->target->update(dt);
+    }
+}
+
+void Scheduler::runTimers(float dt) {
+    std::vector<std::shared_ptr<Timer>> snapshot = timers_;
+    for (auto& timer : snapshot) {
+        if (timer->cancelled || timer->addedInFrame >= frame_ || !isActive(timer->target)) continue;
+        timer->elapsed += dt;
+        double dueAfter = timer->waitingForDelay ? timer->delay : timer->interval;
+        if (timer->elapsed + kDueTolerance < dueAfter) continue;
+
+        float sinceLastRun = static_cast<float>(timer->elapsed);
+        timer->elapsed -= dueAfter;
+        // A frame far longer than the interval runs the callback once, not once per missed interval.
+        if (timer->elapsed + kDueTolerance >= timer->interval) timer->elapsed = 0;
+        timer->waitingForDelay = false;
+        if (timer->repeat != kRepeatForever && timer->runs++ >= timer->repeat) timer->cancelled = true;
+
+        RefPtr<Node> keepAlive(timer->target);
+        timer->callback(sinceLastRun);
+    }
+}
+
+void Scheduler::purgeCancelled() {
+    std::erase_if(updates_, [](const std::shared_ptr<UpdateEntry>& entry) { return entry->cancelled; });
+    std::erase_if(timers_, [](const std::shared_ptr<Timer>& timer) { return timer->cancelled; });
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/testing/HeadlessHarness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/app/GLView.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+namespace {
+
+std::string makeTemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvel-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) + "/" : std::string();
+}
+
+}  // namespace
+
+HeadlessHarness::HeadlessHarness(const HarnessOptions& options)
+    : writableDir_(makeTemporaryDirectory()), log_(std::make_unique<LogCapture>()) {
+    Director* director = Director::getInstance();
+    director->end();
+    GLView* view = GLView::createWithFrameSize("test", options.frameSize);
+    view->setDesignResolutionSize(320, 568, ResolutionPolicy::FixedWidth);
+    director->setOpenGLView(view);
+    Device::setLanguage(options.language);
+    Random::seed(options.seed);
+    Clock::setManual(options.clockStart);
+}
+
+HeadlessHarness::~HeadlessHarness() {
+    Director::getInstance()->end();
+    Device::setLanguageProvider(nullptr);
+    Clock::useSystemTime();
+    std::error_code ignored;
+    if (!writableDir_.empty()) std::filesystem::remove_all(writableDir_, ignored);
+}
+
+void HeadlessHarness::runScene(Scene* scene) { Director::getInstance()->runWithScene(scene); }
+
+void HeadlessHarness::step(int frames) {
+    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(kFrameTime);
+}
+
+void HeadlessHarness::touchBegan(const Point& location, int id) {
+    Director::getInstance()->queueTouch(TouchPhase::Began, id, location);
+}
+
+void HeadlessHarness::touchMoved(const Point& location, int id) {
+    Director::getInstance()->queueTouch(TouchPhase::Moved, id, location);
+}
+
+void HeadlessHarness::touchEnded(const Point& location, int id) {
+    Director::getInstance()->queueTouch(TouchPhase::Ended, id, location);
+}
+
+void HeadlessHarness::tap(const Point& location, int id) {
+    touchBegan(location, id);
+    step();
+    touchEnded(location, id);
+    step();
+}
+
+}  // namespace engine

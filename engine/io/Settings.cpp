@@ -1,0 +1,125 @@
+#include "engine/io/Settings.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/DamagedFile.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
+#include "engine/io/PlistWriter.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "settings";
+
+}  // namespace
+
+Settings* Settings::getInstance() {
+    static Settings instance;
+    return &instance;
+}
+
+void Settings::ensureLoaded() {
+    if (!loaded_) load();
+}
+
+void Settings::load() {
+    loaded_ = true;
+    values_.clear();
+    path_ = FileUtils::getInstance()->writableFilePath(kFileName);
+    if (!FileUtils::getInstance()->isFileExist(path_)) return;
+    PlistReadResult result = readPlistFile(path_, PlistRoot::Map);
+    if (result.damaged()) {
+        std::string kept = keepDamagedFile(path_);
+        if (kept.empty()) {
+            writeRefused_ = true;
+            logError(kTag, "%s is damaged (%s) and could not be kept aside; it will not be overwritten",
+                     path_.c_str(), result.error.c_str());
+        } else {
+            logError(kTag, "%s is damaged (%s); kept as %s, starting from the defaults", path_.c_str(),
+                     result.error.c_str(), kept.c_str());
+        }
+        return;
+    }
+    values_ = result.value.takeMap();
+}
+
+const PropertyValue* Settings::find(const std::string& key) {
+    ensureLoaded();
+    auto found = values_.find(key);
+    return found == values_.end() ? nullptr : &found->second;
+}
+
+void Settings::set(const std::string& key, PropertyValue value) {
+    ensureLoaded();
+    PropertyValue& slot = values_[key];
+    if (slot == value) return;
+    slot = std::move(value);
+    dirty_ = true;
+}
+
+int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
+    const PropertyValue* value = find(key);
+    return value ? value->asInt() : defaultValue;
+}
+
+void Settings::setIntegerForKey(const std::string& key, int value) {
+    set(key, PropertyValue(value));
+}
+
+int64_t Settings::getInteger64ForKey(const std::string& key, int64_t defaultValue) {
+    const PropertyValue* value = find(key);
+    return value ? value->asInt64() : defaultValue;
+}
+
+void Settings::setInteger64ForKey(const std::string& key, int64_t value) {
+    set(key, PropertyValue(value));
+}
+
+float Settings::getFloatForKey(const std::string& key, float defaultValue) {
+    const PropertyValue* value = find(key);
+    return value ? value->asFloat() : defaultValue;
+}
+
+void Settings::setFloatForKey(const std::string& key, float value) {
+    set(key, PropertyValue(value));
+}
+
+bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
+    const PropertyValue* value = find(key);
+    return value ? value->asBool() : defaultValue;
+}
+
+void Settings::setBoolForKey(const std::string& key, bool value) {
+    set(key, PropertyValue(value));
+}
+
+std::string Settings::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    const PropertyValue* value = find(key);
+    return value ? value->asString() : defaultValue;
+}
+
+void Settings::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, PropertyValue(value));
+}
+
+bool Settings::flush() {
+    ensureLoaded();
+    if (!dirty_) return true;
+    if (writeRefused_) {
+        logError(kTag, "not writing %s: the damaged file there was not kept aside", path_.c_str());
+        return false;
+    }
+    if (path_.empty() || !writeMapToFile(values_, path_)) return false;
+    dirty_ = false;
+    return true;
+}
+
+void Settings::resetForTesting() {
+    values_.clear();
+    path_.clear();
+    loaded_ = false;
+    dirty_ = false;
+    writeRefused_ = false;
+}
+
+}  // namespace engine

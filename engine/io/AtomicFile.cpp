@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -29,12 +31,16 @@ void logFailure(const std::string& path, const char* step, int error) {
     logError(kTag, "cannot write %s: %s failed: %s", path.c_str(), step, std::strerror(error));
 }
 
+std::string temporaryPrefix(const std::string& name) {
+    return "." + name + ".tmp.";
+}
+
 // Creates a fresh temporary file next to the target; -1 with errno set on failure.
 int createTemporary(const SplitPath& target, std::string& temporaryPath) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = target.directory + "/." + target.name + ".tmp." + std::to_string(::getpid()) + "." +
-                        std::to_string(counter++);
+        temporaryPath = target.directory + "/" + temporaryPrefix(target.name) + std::to_string(::getpid()) +
+                        "." + std::to_string(counter++);
         int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -103,6 +109,20 @@ bool writeFileAtomically(const std::string& path, std::string_view contents) {
     }
     syncDirectory(target.directory, path);
     return true;
+}
+
+void removeLeftoverTemporaries(const std::string& path) {
+    SplitPath target = splitPath(path);
+    std::string prefix = temporaryPrefix(target.name);
+    std::error_code error;
+    std::filesystem::directory_iterator entry(target.directory, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        std::error_code ignored;
+        if (name.compare(0, prefix.size(), prefix) == 0 && std::filesystem::remove(entry->path(), ignored)) {
+            logDebug(kTag, "removed %s left by an interrupted write", entry->path().c_str());
+        }
+    }
 }
 
 }  // namespace engine

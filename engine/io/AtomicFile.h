@@ -12,4 +12,8 @@ namespace engine {
 // leave its temporary file behind; the target is never affected.
 bool writeFileAtomically(const std::string& path, std::string_view contents);
 
+// Deletes the temporary files that writes of `path` by a process that was killed left behind. Call
+// it when no write of `path` is under way (when the file is first loaded).
+void removeLeftoverTemporaries(const std::string& path);
+
 }  // namespace engine

@@ -48,8 +48,7 @@ const PropertyMap& emptyMap() {
 }  // namespace
 
 PropertyValue::PropertyValue() = default;
-PropertyValue::PropertyValue(int value) : storage_(static_cast<int64_t>(value)) {}
-PropertyValue::PropertyValue(int64_t value) : storage_(value) {}
+PropertyValue::PropertyValue(IntegerTag, int64_t value) : storage_(value) {}
 PropertyValue::PropertyValue(float value) : storage_(value) {}
 PropertyValue::PropertyValue(double value) : storage_(value) {}
 PropertyValue::PropertyValue(bool value) : storage_(value) {}

@@ -1,7 +1,10 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -30,8 +33,10 @@ public:
     enum class Type { Null, Integer, Float, Double, Bool, String, Vector, Map };
 
     PropertyValue();
-    PropertyValue(int value);
-    PropertyValue(int64_t value);
+    // Any integer type (int, int64_t, size_t, ...) is stored as a 64-bit integer; unsigned values
+    // above the int64 range are clamped to its maximum.
+    template <std::integral T>
+    requires(!std::same_as<T, bool>) PropertyValue(T value) : PropertyValue(IntegerTag{}, toInt64(value)) {}
     PropertyValue(float value);
     PropertyValue(double value);
     PropertyValue(bool value);
@@ -76,6 +81,19 @@ public:
     bool operator==(const PropertyValue& other) const;
 
 private:
+    struct IntegerTag {};
+    PropertyValue(IntegerTag, int64_t value);
+
+    template <std::integral T>
+    static constexpr int64_t toInt64(T value) {
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(int64_t)) {
+            constexpr auto max = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+            return value > max ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(value);
+        } else {
+            return static_cast<int64_t>(value);
+        }
+    }
+
     using Storage = std::variant<std::monostate, int64_t, float, double, bool, std::string,
                                  std::unique_ptr<PropertyVector>, std::unique_ptr<PropertyMap>>;
     Storage storage_;

@@ -1,6 +1,7 @@
 #include "engine/io/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/DamagedFile.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
@@ -26,6 +27,8 @@ void Settings::load() {
     loaded_ = true;
     values_.clear();
     path_ = FileUtils::getInstance()->writableFilePath(kFileName);
+    if (path_.empty()) return;
+    removeLeftoverTemporaries(path_);
     if (!FileUtils::getInstance()->isFileExist(path_)) return;
     PlistReadResult result = readPlistFile(path_, PlistRoot::Map);
     if (result.damaged()) {

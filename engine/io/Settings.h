@@ -22,7 +22,8 @@ namespace engine {
 // A damaged store file (not a property list, or not a dictionary) is logged with the file and the
 // reason and kept aside as "settings.plist.bad" (or ".bad.1", ".bad.2", ... when an earlier one is
 // there); the game then starts from the defaults. If the file cannot be moved aside, `flush` refuses
-// to write over it.
+// to write over it. Temporary files left by a write that was killed are removed on load.
+// Main thread only.
 class Settings {
 public:
     static constexpr const char* kFileName = "settings.plist";

@@ -88,6 +88,15 @@ TEST(PropertyValue, CopiesAreDeepAndMovesLeaveNull) {
     EXPECT_NE(&copy.asMap().get("inner").asMap(), &moved.asMap().get("inner").asMap());
 }
 
+TEST(PropertyValue, EveryIntegerTypeIsStoredAsInteger) {
+    EXPECT_EQ(PropertyValue(size_t{7}), PropertyValue(7));
+    EXPECT_EQ(PropertyValue(static_cast<short>(-3)), PropertyValue(-3));
+    EXPECT_EQ(PropertyValue(4102444800LL).asInt64(), 4102444800LL);
+    EXPECT_EQ(PropertyValue(std::numeric_limits<uint64_t>::max()).asInt64(),
+              std::numeric_limits<int64_t>::max());
+    EXPECT_TRUE(PropertyValue(true).isBool());
+}
+
 TEST(PropertyValue, EqualityKeepsTypesApart) {
     EXPECT_NE(PropertyValue(1), PropertyValue(1.0));
     EXPECT_NE(PropertyValue(1.0f), PropertyValue(1.0));

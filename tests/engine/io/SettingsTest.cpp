@@ -190,6 +190,7 @@ TEST_F(SettingsTest, KilledMidWriteLeavesThePreviousFileIntact) {
     EXPECT_TRUE(partialTemporary) << "the child was not stopped mid-write";
     restart();
     EXPECT_EQ(settings_->getStringForKey("moldTypes"), "mold");
+    EXPECT_EQ(dir_.entries(), std::vector<std::string>{Settings::kFileName});
 }
 
 TEST_F(SettingsTest, FailedFlushReportsAndKeepsChangesPending) {

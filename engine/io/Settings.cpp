@@ -1,10 +1,8 @@
 #include "engine/io/Settings.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFile.h"
-#include "engine/io/DamagedFile.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/PlistReader.h"
+#include "engine/io/PlayerDataFile.h"
 #include "engine/io/PlistWriter.h"
 
 namespace engine {
@@ -28,22 +26,9 @@ void Settings::load() {
     values_.clear();
     path_ = FileUtils::getInstance()->writableFilePath(kFileName);
     if (path_.empty()) return;
-    removeLeftoverTemporaries(path_);
-    if (!FileUtils::getInstance()->isFileExist(path_)) return;
-    PlistReadResult result = readPlistFile(path_, PlistRoot::Map);
-    if (result.damaged()) {
-        std::string kept = keepDamagedFile(path_);
-        if (kept.empty()) {
-            writeRefused_ = true;
-            logError(kTag, "%s is damaged (%s) and could not be kept aside; it will not be overwritten",
-                     path_.c_str(), result.error.c_str());
-        } else {
-            logError(kTag, "%s is damaged (%s); kept as %s, starting from the defaults", path_.c_str(),
-                     result.error.c_str(), kept.c_str());
-        }
-        return;
-    }
-    values_ = result.value.takeMap();
+    PlayerDataLoad load = loadPlayerData(path_, kTag);
+    values_ = std::move(load.values);
+    writeRefused_ = !load.mayOverwrite;
 }
 
 const PropertyValue* Settings::find(const std::string& key) {

@@ -151,6 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"garbage", "\x01\x02 not a plist ", "offset"}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+TEST_F(SettingsTest, DamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
+    dir_.write(Settings::kFileName, "damaged");
+    dir_.write("settings.plist.bad", "");
+    for (int i = 1; i < 1000; ++i) dir_.write("settings.plist.bad." + std::to_string(i), "");
+    LogCapture capture;
+    restart();
+    settings_->setIntegerForKey("curMolds", 1);
+    EXPECT_FALSE(settings_->flush());
+    EXPECT_EQ(dir_.read(Settings::kFileName), "damaged");
+    EXPECT_EQ(capture.messages("settings").size(), 2u);
+}
+
 TEST_F(SettingsTest, EmptyFileStartsFromDefaultsWithoutKeepingIt) {
     dir_.write(Settings::kFileName, "");
     LogCapture capture;

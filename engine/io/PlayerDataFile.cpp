@@ -1,0 +1,59 @@
+#include "engine/io/PlayerDataFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
+
+namespace engine {
+namespace {
+
+bool pathExists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::string keepDamagedFile(const std::string& path) {
+    constexpr int kMaxKept = 1000;
+    for (int index = 0; index < kMaxKept; ++index) {
+        std::string candidate = path + ".bad" + (index == 0 ? std::string() : "." + std::to_string(index));
+        if (pathExists(candidate)) continue;
+        if (std::rename(path.c_str(), candidate.c_str()) == 0) return candidate;
+        logError("files", "cannot keep damaged %s as %s: %s", path.c_str(), candidate.c_str(),
+                 std::strerror(errno));
+        return {};
+    }
+    logError("files", "cannot keep damaged %s: %d earlier copies are in the way", path.c_str(), kMaxKept);
+    return {};
+}
+
+PlayerDataLoad loadPlayerData(const std::string& path, const char* tag) {
+    PlayerDataLoad load;
+    removeLeftoverTemporaries(path);
+    if (!FileUtils::getInstance()->isFileExist(path)) return load;
+    PlistReadResult result = readPlistFile(path, PlistRoot::Map);
+    if (!result.damaged()) {
+        load.values = result.value.takeMap();
+        return load;
+    }
+    load.keptAs = keepDamagedFile(path);
+    if (load.keptAs.empty()) {
+        load.mayOverwrite = false;
+        logError(tag, "%s is damaged (%s) and could not be kept aside; it will not be overwritten",
+                 path.c_str(), result.error.c_str());
+    } else {
+        logError(tag, "%s is damaged (%s); kept as %s, starting from the defaults", path.c_str(),
+                 result.error.c_str(), load.keptAs.c_str());
+    }
+    return load;
+}
+
+}  // namespace engine

@@ -195,7 +195,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     childrenNeedSort_ = true;
 }
 
-void Node::sortChildren() {
+void Node::sortAllChildren() {
     if (!childrenNeedSort_) return;
     std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
         if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
@@ -327,7 +327,7 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::visit(RenderContext& context, const AffineTransform& parentTransform) {
     if (!visible_) return;
-    sortChildren();
+    sortAllChildren();
     AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     // Drawing never changes the tree, so the real list is walked without a snapshot.
     size_t i = 0;

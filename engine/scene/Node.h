@@ -109,6 +109,8 @@ public:
     virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     void reorderChild(Node* child, int localZOrder);
+    // Sorts the real child list by z-order, keeping arrival order among equals (drawing does this).
+    void sortAllChildren();
 
     // Lifecycle: enter runs parent first, exit children first.
     virtual void onEnter();
@@ -166,9 +168,6 @@ public:
 protected:
     Node();
     ~Node() override;
-
-    // Sorts the real child list by z-order, keeping arrival order among equals.
-    void sortChildren();
 
 private:
     void insertChild(Node* child, int localZOrder);

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHarness.h"
+
+namespace engine {
+namespace {
+
+// Records lifecycle calls into a shared journal.
+class JournalNode : public Node {
+public:
+    static JournalNode* create(std::string name, std::vector<std::string>* journal) {
+        auto* node = new JournalNode(std::move(name), journal);
+        node->init();
+        return static_cast<JournalNode*>(node->autorelease());
+    }
+    void onEnter() override {
+        journal_->push_back("enter " + getName());
+        Node::onEnter();
+    }
+    void onExit() override {
+        Node::onExit();
+        journal_->push_back("exit " + getName());
+    }
+
+private:
+    JournalNode(std::string name, std::vector<std::string>* journal) : journal_(journal) { setName(name); }
+    std::vector<std::string>* journal_;
+};
+
+TEST(NodeTest, EnterRunsParentFirstAndExitChildrenFirst) {
+    HeadlessHarness harness;
+    std::vector<std::string> journal;
+    Scene* scene = Scene::create();
+    JournalNode* parent = JournalNode::create("parent", &journal);
+    parent->addChild(JournalNode::create("child", &journal));
+    scene->addChild(parent);
+    harness.runScene(scene);
+    parent->removeFromParent();
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter parent", "enter child", "exit child", "exit parent"}));
+}
+
+TEST(NodeTest, ZOrderTiesKeepArrivalOrder) {
+    HeadlessHarness harness;
+    Node* parent = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    parent->addChild(a, 1);
+    parent->addChild(b, 0);
+    parent->addChild(c, 1);
+    parent->sortAllChildren();
+    EXPECT_EQ(parent->children(), (std::vector<Node*>{b, a, c}));
+    parent->reorderChild(b, 1);  // b now arrives last among the 1s
+    parent->sortAllChildren();
+    EXPECT_EQ(parent->children(), (std::vector<Node*>{a, c, b}));
+}
+
+TEST(NodeTest, LayersAndScenesCoverTheVisibleSizeAboutTheirCentre) {
+    HeadlessHarness harness;
+    Layer* layer = Layer::create();
+    EXPECT_EQ(layer->getContentSize(), Size(320, 568));
+    EXPECT_EQ(layer->getAnchorPoint(), Point(0.5f, 0.5f));
+    layer->setPosition(10, 20);
+    // Placed by the lower-left corner...
+    EXPECT_EQ(layer->convertToWorldSpace(Point(0, 0)), Point(10, 20));
+    // ...but scaled about the centre.
+    layer->setScale(0.5f);
+    Point centre = layer->convertToWorldSpace(Point(160, 284));
+    EXPECT_FLOAT_EQ(centre.x, 170);
+    EXPECT_FLOAT_EQ(centre.y, 304);
+}
+
+TEST(NodeTest, TransformsRoundTripWithRotationClockwise) {
+    HeadlessHarness harness;
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setRotation(90);  // clockwise: the child's +x points down
+    Node* child = Node::create();
+    child->setPosition(10, 0);
+    parent->addChild(child);
+    Point world = child->convertToWorldSpace(Point(0, 0));
+    EXPECT_NEAR(world.x, 100, 1e-4);
+    EXPECT_NEAR(world.y, 40, 1e-4);
+    Point back = child->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 0, 1e-4);
+    EXPECT_NEAR(back.y, 0, 1e-4);
+}
+
+TEST(NodeTest, BoundingBoxIsInParentSpaceWithoutChildren) {
+    HeadlessHarness harness;
+    Node* node = Node::create();
+    node->setContentSize(Size(40, 20));
+    node->setAnchorPoint(Point(0.5f, 0.5f));
+    node->setPosition(100, 100);
+    node->setScale(0.5f);
+    Node* far = Node::create();
+    far->setContentSize(Size(500, 500));
+    node->addChild(far);
+    EXPECT_EQ(node->getBoundingBox(), Rect(90, 95, 20, 10));
+}
+
+TEST(NodeTest, OpacityCascadesOnlyWhenSwitchedOn) {
+    HeadlessHarness harness;
+    Node* panel = Node::create();
+    Node* child = Node::create();
+    panel->addChild(child);
+    panel->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    panel->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+}
+
+TEST(NodeTest, SnapshotKeepsRemovedChildrenAlive) {
+    HeadlessHarness harness;
+    Node* parent = Node::create();
+    RefPtr<Node> keepParent(parent);
+    for (int i = 0; i < 3; ++i) parent->addChild(Node::create(), 0, i);
+    harness.step();  // drain: the children now live only through the parent
+    int visited = 0;
+    for (const RefPtr<Node>& child : parent->getChildrenSnapshot()) {
+        parent->removeAllChildren();
+        EXPECT_GE(child->getReferenceCount(), 1u);
+        ++visited;
+    }
+    EXPECT_EQ(visited, 3);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST(NodeTest, NodeRemovedWithCleanupStartsAfreshWhenAddedAgain) {
+    HeadlessHarness harness;
+    Scene* scene = Scene::create();
+    harness.runScene(scene);
+    RefPtr<Node> node(Node::create());
+    scene->addChild(node.get());
+    int runs = 0;
+    node->schedule([&](float) { ++runs; }, 0, "tick");
+    harness.step();
+    node->removeFromParent();
+    scene->addChild(node.get());
+    harness.step(2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(node->isScheduled("tick"));
+}
+
+}  // namespace
+}  // namespace engine

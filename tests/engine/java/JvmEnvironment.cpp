@@ -37,3 +37,9 @@ JavaVM* testJavaVM() {
 }
 
 }  // namespace enginetest
+
+// In the sanitizer build: the JVM keeps its own allocations (and those of the zlib it reads jars with)
+// until the process ends, by design.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\nleak:libzip.so\nleak:libz.so\n";
+}

@@ -204,7 +204,7 @@ b2Joint* pulley(const Value& joint, const Ends& ends, b2World& world) {
     def.lengthA = nonNegative(joint, "lengthA");
     def.lengthB = nonNegative(joint, "lengthB");
     def.ratio = json::getFloat(joint, "ratio", 0.0f);
-    if (!(def.ratio > 0.0f))
+    if (!(def.ratio > b2_epsilon))
         throw FormatError("\"ratio\": " + std::to_string(def.ratio) + " must be above 0");
     return create(world, def, ends);
 }
@@ -217,6 +217,10 @@ b2Joint* jointAt(const Value& gear, const char* key, const std::vector<b2Joint*>
     if (!joint || (joint->GetType() != e_revoluteJoint && joint->GetType() != e_prismaticJoint)) {
         throw FormatError(std::string("\"") + key + "\": joint " + std::to_string(at) +
                           " is not a revolute or prismatic joint");
+    }
+    if (joint->GetBodyB()->GetType() != b2_dynamicBody) {
+        throw FormatError(std::string("\"") + key + "\": joint " + std::to_string(at) +
+                          " moves a body that is not dynamic");
     }
     return joint;
 }

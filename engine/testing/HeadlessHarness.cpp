@@ -7,6 +7,8 @@
 #include "engine/app/GLView.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -30,17 +32,23 @@ HeadlessHarness::HeadlessHarness(const HarnessOptions& options)
     Device::setLanguage(options.language);
     Random::seed(options.seed);
     Clock::setManual(options.clockStart);
+    FileUtils::getInstance()->setWritablePath(writableDir_);
+    Settings::getInstance()->resetForTesting();
 }
 
 HeadlessHarness::~HeadlessHarness() {
     Director::getInstance()->end();
     Device::setLanguageProvider(nullptr);
     Clock::useSystemTime();
+    FileUtils::getInstance()->setWritablePath("");
+    Settings::getInstance()->resetForTesting();
     std::error_code ignored;
     if (!writableDir_.empty()) std::filesystem::remove_all(writableDir_, ignored);
 }
 
-void HeadlessHarness::runScene(Scene* scene) { Director::getInstance()->runWithScene(scene); }
+void HeadlessHarness::runScene(Scene* scene) {
+    Director::getInstance()->runWithScene(scene);
+}
 
 void HeadlessHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(kFrameTime);

@@ -20,8 +20,8 @@ struct HarnessOptions {
 
 // Boots the director headless for a test: a view of the given frame size with the game's design
 // resolution (320 x 568, fixed width), a fresh temporary writable directory, a fixed language, a
-// seeded random source and a manual clock. Frames advance only through `step`, at 1/60 s each.
-// Captures the log while it lives; ends every scene and removes the directory when it goes.
+// seeded random source, a manual clock and settings that start empty. Frames advance only through `step`, at
+// 1/60 s each. Captures the log while it lives; ends every scene and removes the directory when it goes.
 class HeadlessHarness {
 public:
     static constexpr float kFrameTime = 1.0f / 60;

@@ -217,3 +217,26 @@ TEST_F(HttpClientTest, ShutdownWithARequestInFlightDropsItCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The process-wide client is destroyed by the exit handlers while its worker waits on a server that
+// never answers: the exit must still be clean.
+TEST(HttpClientExitTest, ExitWithARequestInFlightIsClean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LocalHttpServer server;
+            HttpClient* client = HttpClient::getInstance();
+            client->setAllowedHost("127.0.0.1");
+            RefPtr<HttpRequest> request = HttpRequest::create();
+            request->setUrl("http://127.0.0.1:" + std::to_string(server.port()) + "/silent");
+            request->setResponseCallback([](HttpClient*, HttpResponse*) { std::_Exit(3); });
+            client->send(request.get());
+            while (server.connectionCount() == 0) std::this_thread::sleep_for(5ms);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

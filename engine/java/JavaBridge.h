@@ -24,8 +24,8 @@ public:
     static JNIEnv* getEnv();
 
     // Classes are looked up through this loader: a natively attached thread sees only system classes
-    // through FindClass. Takes the loader of a class, or of an object's class (the activity). False (and the
-    // loader unchanged) when there is none to take.
+    // through FindClass. Takes the loader of a class, or of an object's class (the activity). False,
+    // with the loader unchanged, when there is none to take.
     static bool setClassLoaderFrom(jobject classOrObject);
     // Back to plain FindClass.
     static void clearClassLoader();

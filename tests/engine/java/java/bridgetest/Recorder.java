@@ -75,7 +75,8 @@ public final class Recorder {
 
     private static String codePoints(String value) {
         StringBuilder out = new StringBuilder();
-        value.codePoints().forEach(c -> out.append(out.length() == 0 ? "" : " ").append(Integer.toHexString(c)));
+        value.codePoints().forEach(
+                c -> out.append(out.length() == 0 ? "" : " ").append(Integer.toHexString(c)));
         return out.toString();
     }
 }

@@ -23,18 +23,19 @@ public final class RecordingServices implements AppServices {
         }
     }
 
-    private static String note(Object... parts) {
+    private static void note(Object... parts) {
         StringBuilder line = new StringBuilder();
         for (Object part : parts) line.append(line.length() == 0 ? "" : " ").append(part);
         synchronized (lines) {
             lines.add(line.toString());
         }
-        return "";
     }
 
     @Override public String tmpDirPath() { note("tmpDirPath"); return "/tmp/zorvel"; }
     @Override public String cachePath() { note("cachePath"); return "/cache/zorvel"; }
-    @Override public void sendTweetWithImage(String text, String imagePath) { note("tweetWithImage", text, imagePath); }
+    @Override public void sendTweetWithImage(String text, String imagePath) {
+        note("tweetWithImage", text, imagePath);
+    }
     @Override public void sendTweet(String text) { note("tweet", text); }
     @Override public void navigateTo(String link) { note("navigateTo", link); }
     @Override public void navigateToReview() { note("review"); }

@@ -231,6 +231,9 @@ void JavaBridge::clearClassLoader() {
 jclass JavaBridge::findClass(const char* classPath) {
     JNIEnv* env = getEnv();
     if (!env || !classPath) return nullptr;
+    // JNI must not be entered with an exception pending; whoever left it did not handle it.
+    if (clearException(env))
+        logWarning("java", "java: cleared an exception left pending before finding %s", classPath);
     if (jclass found = loadThroughAppLoader(env, classPath)) return found;
     jclass found = env->FindClass(classPath);
     return clearException(env) ? nullptr : found;

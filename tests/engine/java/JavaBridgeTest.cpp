@@ -143,6 +143,13 @@ TEST_F(JavaBridgeTest, ExceptionThrownByJavaIsCleared) {
     EXPECT_TRUE(JavaBridge::callStaticVoidMethod(kRecorder, "touch", "()V"));
 }
 
+TEST_F(JavaBridgeTest, ExceptionLeftPendingByEarlierCodeDoesNotBreakTheNextCall) {
+    jclass errorClass = env->FindClass("java/lang/IllegalStateException");
+    env->ThrowNew(errorClass, "left behind");
+    env->DeleteLocalRef(errorClass);
+    EXPECT_EQ(JavaBridge::callStaticIntMethod(kRecorder, "twice", "(I)I", {5}), 10);
+}
+
 // A class loader over the jar that is not on the class path, and its Greeter class (global refs).
 jclass loadAppOnlyGreeter(JNIEnv* env) {
     jclass fileClass = env->FindClass("java/io/File");

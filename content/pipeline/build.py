@@ -1,4 +1,8 @@
-"""Rebuilds assets/ from content/: art, fonts, catalogs, stages, shapes, music; then checks them."""
+"""Rebuilds assets/ from content/: art, fonts, catalogs, stages, shapes, music; then checks them.
+
+--playtest also plays every stage with content/pipeline/playtest.cpp (needs g++, libbox2d-dev,
+rapidjson-dev) and writes content/stages/playtest.txt."""
+import json
 import os
 import shutil
 import subprocess
@@ -6,6 +10,12 @@ import sys
 import tempfile
 
 import art
+import catalogs
+import check
+import fonts
+import music
+import shapes
+import stages
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(HERE)
@@ -21,19 +31,62 @@ def clean():
 
 def optimise_pngs():
     pngs = [os.path.join(root, f) for root, _, files in os.walk(ASSETS) for f in files if f.endswith(".png")]
-    for png in pngs:
-        subprocess.run(["pngquant", "--force", "--skip-if-larger", "--quality", "85-100", "--speed", "1",
-                        "--strip", "--ext", ".png", png], check=False)
+    subprocess.run(["pngquant", "--force", "--skip-if-larger", "--quality", "85-100", "--speed", "1",
+                    "--strip", "--ext", ".png"] + pngs, check=False)
 
 
-def main():
+def texts_of(cats, areas):
+    out = [t for e in cats["strings"].values() for t in e.values()]
+    out += [t for s in cats["stories"].values() for lang in s.values() for t in lang]
+    out += [m[k] for m in cats["molds"].values() for k in ("share_jp", "share_en")]
+    for area in areas:
+        out += [area["name_jp"], area["name_en"]]
+        for s in area["stage"]:
+            out += [s["name"]] + [s[k] for k in ("message_jp", "message_en") if k in s]
+    return out
+
+
+def playtest(work, areas, mold):
+    exe = os.path.join(work, "playtest")
+    subprocess.run(["g++", "-std=c++17", "-O2", "-o", exe, os.path.join(HERE, "playtest.cpp"), "-lbox2d",
+                    "-lpthread"], check=True)
+    lines, problems = [], []
+    args = [str(mold["octagon_radius"] / 100), str(mold["density"]), str(mold["friction"]), str(mold["restitution"])]
+    for area in areas:
+        for stage in area["stage"]:
+            path = os.path.join(ASSETS, "stages", f"{area['id']}-{stage['name']}.json")
+            result = json.loads(subprocess.run([exe, path] + args, check=True, capture_output=True,
+                                               text=True).stdout)
+            sid = f"{area['id']}/{stage['name']}"
+            lines.append(f"{sid}: {'cleared' if result['cleared'] else 'NOT cleared'} in {result['shots']} "
+                         f"shots, best star needs {stage['stars'][-1]}; plan (degrees, sticky) {json.dumps(result['plan'])}")
+            if not result["cleared"] or result["shots"] > stage["stars"][-1]:
+                problems.append(f"{sid}: the playtest did not earn every star ({lines[-1]})")
+    with open(os.path.join(CONTENT, "stages", "playtest.txt"), "w", encoding="utf-8") as f:
+        f.write("# Written by content/build --playtest: a greedy robot player, no jets.\n")
+        f.write("\n".join(lines) + "\n")
+    return problems
+
+
+def main(argv):
     clean()
     with tempfile.TemporaryDirectory() as work:
         frames = art.build(CONTENT, ASSETS, work)
-    optimise_pngs()
-    print(f"{sum(len(v) for v in frames.values())} frames in {len(frames)} atlases")
-    return 0
+        shape_spec = shapes.build(CONTENT, ASSETS)
+        areas, robots = stages.build(CONTENT, ASSETS)
+        cats = catalogs.build(CONTENT, ASSETS, areas, robots)
+        chars = fonts.build(CONTENT, ASSETS, texts_of(cats, areas))
+        music.build(CONTENT, ASSETS, work)
+        optimise_pngs()
+        problems = check.check(ASSETS, areas, robots, cats, chars)
+        if "--playtest" in argv:
+            problems += playtest(work, areas, shape_spec["mold"])
+    print(f"{sum(len(v) for v in frames.values())} frames in {len(frames)} atlases, "
+          f"{sum(len(a['stage']) for a in areas)} stages, {len(chars)} glyphs")
+    for p in problems:
+        print("problem:", p, file=sys.stderr)
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

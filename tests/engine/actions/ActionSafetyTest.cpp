@@ -1,0 +1,138 @@
+#include <string>
+#include <vector>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/RefPtr.h"
+#include "tests/engine/actions/ActionTestFixture.h"
+
+namespace engine {
+namespace {
+
+using ActionSafetyTest = ActionTest;
+
+// Wraps "act, then call `after`" in each kind of composite, so that a first child that removes or
+// destroys the target is seen from every container that must stop touching it.
+struct Wrapper {
+    std::string name;
+    std::function<Action*(FiniteTimeAction* act, CallFunc* after)> wrap;
+};
+
+const std::vector<Wrapper>& wrappers() {
+    static const std::vector<Wrapper> all = {
+        {"sequence", [](FiniteTimeAction* act, CallFunc* after) { return Sequence::create(act, after); }},
+        {"sequence after a wait",
+         [](FiniteTimeAction* act, CallFunc* after) {
+             return Sequence::create(DelayTime::create(0.1f), act, DelayTime::create(0.1f), after);
+         }},
+        {"spawn", [](FiniteTimeAction* act, CallFunc* after) { return Spawn::create(act, after); }},
+        {"spawn with a longer move",
+         [](FiniteTimeAction* act, CallFunc* after) {
+             return Spawn::create(MoveBy::create(0.2f, {5, 5}), act,
+                                  Sequence::create(DelayTime::create(0.1f), after));
+         }},
+        {"repeat", [](FiniteTimeAction* act,
+                      CallFunc* after) { return Repeat::create(Sequence::create(act, after), 3); }},
+        {"repeat forever",
+         [](FiniteTimeAction* act, CallFunc* after) {
+             return RepeatForever::create(Sequence::create(DelayTime::create(0.05f), act, after));
+         }},
+        {"eased sequence",
+         [](FiniteTimeAction* act, CallFunc* after) {
+             return EaseIn::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), act, after), 2);
+         }},
+        {"nested",
+         [](FiniteTimeAction* act, CallFunc* after) {
+             return Sequence::create(Spawn::create(Sequence::create(act, DelayTime::create(0))), after);
+         }},
+    };
+    return all;
+}
+
+struct Remover {
+    std::string name;
+    std::function<FiniteTimeAction*(Node* target)> make;
+};
+
+const std::vector<Remover>& removers() {
+    static const std::vector<Remover> all = {
+        {"remove self", [](Node*) { return RemoveSelf::create(); }},
+        {"call removing its target",
+         [](Node* target) { return CallFunc::create([target] { target->removeFromParent(); }); }},
+        {"call stopping every action of its target",
+         [](Node* target) { return CallFunc::create([target] { target->stopAllActions(); }); }},
+    };
+    return all;
+}
+
+TEST_F(ActionSafetyTest, ActionThatRemovesItsTargetEndsEverythingAroundIt) {
+    for (const Wrapper& wrapper : wrappers()) {
+        for (const Remover& remover : removers()) {
+            SCOPED_TRACE(wrapper.name + " / " + remover.name);
+            bool destroyed = false;
+            ProbeNode* probe = ProbeNode::create(&destroyed);
+            scene->addChild(probe);  // the scene holds the only lasting reference
+            int afterCalls = 0;
+            probe->runAction(wrapper.wrap(remover.make(probe), CallFunc::create([&] { ++afterCalls; })));
+            bool removing = remover.name != "call stopping every action of its target";
+            harness.step(30);
+            EXPECT_EQ(afterCalls, 0);
+            EXPECT_EQ(destroyed, removing);
+            if (!removing) {
+                EXPECT_EQ(probe->getNumberOfRunningActions(), 0u);
+                probe->removeFromParent();
+            }
+        }
+    }
+}
+
+TEST_F(ActionSafetyTest, CallMayRunFurtherActionsOnItsOwnTarget) {
+    // The state-change pattern: a call removes its target's actions and starts new ones.
+    int restarts = 0;
+    node->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
+                                         ++restarts;
+                                         node->stopAllActions();
+                                         node->runAction(MoveTo::create(0.05f, {9, 9}));
+                                     }),
+                                     Place::create({-1, -1})));
+    harness.step(3);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(node->getPosition(), Point(0, 0));
+    harness.step(3);
+    EXPECT_EQ(node->getPosition(), Point(9, 9));
+}
+
+TEST_F(ActionSafetyTest, SequenceRestartedFromItsOwnCallStartsAfresh) {
+    int frame = 0;
+    std::vector<int> secondCallFrames;
+    bool restarted = false;
+    RefPtr<Sequence> sequence;
+    sequence = Sequence::create(CallFunc::create([&] {
+                                    if (restarted) return;
+                                    restarted = true;
+                                    node->stopAllActions();
+                                    node->runAction(sequence.get());
+                                }),
+                                CallFunc::create([&] { secondCallFrames.push_back(frame); }));
+    node->runAction(sequence.get());
+    for (frame = 1; frame <= 3; ++frame) harness.step();
+    // The first run ends inside its own first call; the restarted run begins in the next frame.
+    EXPECT_EQ(secondCallFrames, (std::vector<int>{2}));
+    sequence = nullptr;
+}
+
+TEST_F(ActionSafetyTest, CallThatDropsTheLastReferenceToItsTarget) {
+    bool destroyed = false;
+    RefPtr<Node> holder(ProbeNode::create(&destroyed));
+    scene->addChild(holder.get());
+    Node* probe = holder.get();
+    probe->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                          probe->removeFromParent();
+                                          holder = nullptr;
+                                      }),
+                                      CallFunc::create([] { FAIL() << "ran after its target went"; })));
+    harness.step(10);
+    EXPECT_TRUE(destroyed);
+}
+
+}  // namespace
+}  // namespace engine

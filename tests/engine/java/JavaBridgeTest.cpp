@@ -150,8 +150,8 @@ TEST_F(JavaBridgeTest, ExceptionLeftPendingByEarlierCodeDoesNotBreakTheNextCall)
     EXPECT_EQ(JavaBridge::callStaticIntMethod(kRecorder, "twice", "(I)I", {5}), 10);
 }
 
-// A class loader over the jar that is not on the class path, and its Greeter class (global refs).
-jclass loadAppOnlyGreeter(JNIEnv* env) {
+// A class of the jar that is not on the class path, through a new loader over that jar (a global ref).
+jclass loadAppOnlyClass(JNIEnv* env, const char* name) {
     jclass fileClass = env->FindClass("java/io/File");
     jobject file = env->NewObject(fileClass, env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"),
                                   env->NewStringUTF(APPONLY_TEST_JAR));
@@ -164,12 +164,12 @@ jclass loadAppOnlyGreeter(JNIEnv* env) {
     jobject loader =
         env->NewObject(loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
     jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-    jobject greeter = env->CallObjectMethod(loader, loadClass, env->NewStringUTF("apponly.Greeter"));
-    return greeter ? static_cast<jclass>(env->NewGlobalRef(greeter)) : nullptr;
+    jobject found = env->CallObjectMethod(loader, loadClass, env->NewStringUTF(name));
+    return found ? static_cast<jclass>(env->NewGlobalRef(found)) : nullptr;
 }
 
 TEST_F(JavaBridgeTest, NativeThreadFindsApplicationClassesThroughTheCapturedLoader) {
-    jclass greeter = loadAppOnlyGreeter(env);
+    jclass greeter = loadAppOnlyClass(env, "apponly.Greeter");
     ASSERT_NE(greeter, nullptr);
     EXPECT_EQ(JavaBridge::findClass("apponly/Greeter"), nullptr) << "only its own loader sees it";
 
@@ -194,6 +194,21 @@ TEST_F(JavaBridgeTest, NativeThreadFindsApplicationClassesThroughTheCapturedLoad
     JavaBridge::clearClassLoader();
     EXPECT_EQ(JavaBridge::findClass("apponly/Greeter"), nullptr);
     env->DeleteGlobalRef(greeter);
+}
+
+TEST_F(JavaBridgeTest, LibraryLoadedByTheJvmCapturesItAndTheApplicationLoader) {
+    jclass probe = loadAppOnlyClass(env, "apponly.NativeProbe");
+    ASSERT_NE(probe, nullptr);
+    jstring path = JavaBridge::newString(env, BRIDGE_PROBE_LIBRARY);
+    env->CallStaticVoidMethod(probe, env->GetStaticMethodID(probe, "load", "(Ljava/lang/String;)V"), path);
+    ASSERT_FALSE(env->ExceptionCheck());
+    jmethodID greet =
+        env->GetStaticMethodID(probe, "greetFromNativeThread", "(Ljava/lang/String;)Ljava/lang/String;");
+    jstring name = JavaBridge::newString(env, "日本😀");
+    auto answer = static_cast<jstring>(env->CallStaticObjectMethod(probe, greet, name));
+    ASSERT_FALSE(env->ExceptionCheck());
+    EXPECT_EQ(JavaBridge::toStdString(env, answer), "hello 日本😀");
+    env->DeleteGlobalRef(probe);
 }
 
 TEST_F(JavaBridgeTest, WithoutAJvmEveryCallDoesNothing) {

@@ -111,11 +111,12 @@ TEST_F(InputTest, CustomListenerAddedDuringADispatchJoinsOnlyLaterDispatches) {
     EXPECT_EQ(receivedBy("custom"), "adder added");
 }
 
-TEST_F(InputTest, CustomListenerRemovingItselfKeepsItsCallableAlive) {
+TEST_F(InputTest, CustomListenerRemovingAndReplacingItselfKeepsItsCallableAlive) {
     auto text = std::make_shared<std::string>("once");
     EventListenerCustom* self = nullptr;
     self = dispatcher()->addCustomEventListener("go", [this, text, &self](EventCustom*) {
         dispatcher()->removeEventListener(self);
+        self->setCallback(nullptr);  // destroys this very closure, were it not a copy
         record(*text, "custom");
     });
     text.reset();

@@ -1,0 +1,176 @@
+#include "engine/render/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Assert.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+SDL_BlendMode toSdl(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+}  // namespace
+
+RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer) {
+    int w = 0;
+    int h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    targets_.push_back(RenderTarget{nullptr, w, h, 1});
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+void RenderContext::drawQuad(Texture* texture, const Quad& quad, BlendMode blend,
+                             const AffineTransform& transform) {
+    drawTriangles(texture, quad.data(), quad.size(), kQuadIndices, 6, blend, transform);
+}
+
+void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, size_t count, BlendMode blend,
+                                  const AffineTransform& transform) {
+    if (count < 3) return;
+    beginRun(texture, blend);
+    if (texture && !runTexture_) return;
+    int base = static_cast<int>(vertices_.size());
+    appendVertices(vertices, count - count % 3, transform);
+    for (size_t i = 0; i < count - count % 3; ++i) indices_.push_back(base + static_cast<int>(i));
+}
+
+void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, size_t count, const int* indices,
+                                  size_t indexCount, BlendMode blend, const AffineTransform& transform) {
+    if (count == 0 || indexCount < 3) return;
+    beginRun(texture, blend);
+    if (texture && !runTexture_) return;
+    int base = static_cast<int>(vertices_.size());
+    appendVertices(vertices, count, transform);
+    for (size_t i = 0; i < indexCount - indexCount % 3; ++i) {
+        ENGINE_ASSERT(indices[i] >= 0 && static_cast<size_t>(indices[i]) < count,
+                      "render: index out of range");
+        indices_.push_back(base + std::clamp(indices[i], 0, static_cast<int>(count) - 1));
+    }
+}
+
+void RenderContext::beginRun(Texture* texture, BlendMode blend) {
+    SDL_Texture* sdlTexture = texture ? texture->getSdlTexture() : nullptr;
+    if (!vertices_.empty() && (sdlTexture != runTexture_ || blend != runBlend_)) flush();
+    runTexture_ = sdlTexture;
+    runBlend_ = blend;
+}
+
+void RenderContext::appendVertices(const Vertex* vertices, size_t count, const AffineTransform& transform) {
+    // Points of the target to its pixels in one transform: y flips about the target's top.
+    const RenderTarget& target = getTarget();
+    float s = target.pixelsPerPoint;
+    AffineTransform toPixels{s, 0, 0, -s, 0, static_cast<float>(target.pixelsHigh)};
+    AffineTransform t = toPixels.concat(transform);
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex out;
+        out.position.x = t.a * v.position.x + t.c * v.position.y + t.tx;
+        out.position.y = t.b * v.position.x + t.d * v.position.y + t.ty;
+        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out.tex_coord.x = v.texCoord.x;
+        out.tex_coord.y = v.texCoord.y;
+        vertices_.push_back(out);
+    }
+}
+
+void RenderContext::flush() {
+    if (vertices_.empty()) return;
+    if (runTexture_) SDL_SetTextureBlendMode(runTexture_, toSdl(runBlend_));
+    SDL_SetRenderDrawBlendMode(renderer_, toSdl(runBlend_));
+    SDL_RenderGeometry(renderer_, runTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void RenderContext::pushTarget(const RenderTarget& target) {
+    flush();
+    targets_.push_back(target);
+    SDL_SetRenderTarget(renderer_, target.texture);
+    applyClip();
+}
+
+void RenderContext::popTarget() {
+    ENGINE_ASSERT(targets_.size() > 1, "render: popTarget without pushTarget");
+    if (targets_.size() <= 1) return;
+    flush();
+    while (!clips_.empty() && clips_.back().targetDepth >= targets_.size()) clips_.pop_back();
+    targets_.pop_back();
+    SDL_SetRenderTarget(renderer_, targets_.back().texture);
+    applyClip();
+}
+
+Size RenderContext::getTargetSizeInPoints() const {
+    const RenderTarget& target = getTarget();
+    return Size(target.pixelsWide / target.pixelsPerPoint, target.pixelsHigh / target.pixelsPerPoint);
+}
+
+Point RenderContext::pointToPixel(const Point& p) const {
+    const RenderTarget& target = getTarget();
+    return Point(p.x * target.pixelsPerPoint, target.pixelsHigh - p.y * target.pixelsPerPoint);
+}
+
+void RenderContext::setFrameTarget(const RenderTarget& frame) {
+    flush();
+    targets_.front() = frame;
+    if (targets_.size() == 1) SDL_SetRenderTarget(renderer_, frame.texture);
+}
+
+void RenderContext::pushClipRect(const Rect& pointsRect) {
+    flush();
+    Point a = pointToPixel(Point(pointsRect.getMinX(), pointsRect.getMaxY()));
+    Point b = pointToPixel(Point(pointsRect.getMaxX(), pointsRect.getMinY()));
+    SDL_Rect pixels{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), 0, 0};
+    pixels.w = std::max(0, static_cast<int>(std::lround(b.x)) - pixels.x);
+    pixels.h = std::max(0, static_cast<int>(std::lround(b.y)) - pixels.y);
+    if (!clips_.empty() && clips_.back().targetDepth == targets_.size()) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&clips_.back().pixels, &pixels, &both))
+            both = SDL_Rect{pixels.x, pixels.y, 0, 0};
+        pixels = both;
+    }
+    clips_.push_back(ClipEntry{targets_.size(), pixels});
+    applyClip();
+}
+
+void RenderContext::popClipRect() {
+    ENGINE_ASSERT(!clips_.empty() && clips_.back().targetDepth == targets_.size(),
+                  "render: popClipRect without pushClipRect on this target");
+    if (clips_.empty() || clips_.back().targetDepth != targets_.size()) return;
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void RenderContext::applyClip() {
+    if (!clips_.empty() && clips_.back().targetDepth == targets_.size()) {
+        const SDL_Rect& r = clips_.back().pixels;
+        if (r.w <= 0 || r.h <= 0) {
+            // SDL treats an empty clip as none; a 1-pixel clip outside the target hides everything.
+            SDL_Rect nothing{-2, -2, 1, 1};
+            SDL_RenderSetClipRect(renderer_, &nothing);
+        } else {
+            SDL_RenderSetClipRect(renderer_, &r);
+        }
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/BlendMode.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Vertex.h"
+
+namespace engine {
+
+class Texture;
+
+// What a node's `draw` submits geometry through. Submissions are collected and sent to SDL with one
+// `SDL_RenderGeometry` call per run of the same texture and blend mode, so a batch of sprites from one
+// atlas costs one draw call. Anything that changes SDL state (target, clip, direct SDL drawing) must
+// call `flush()` first; the context's own operations do.
+//
+// Positions are given in the submitting node's space with the transform that `draw` received, which
+// maps that space to the current target's points; the context maps points to the target's pixels.
+// One context exists per SDL renderer (RenderDevice owns it); buffers are reused between frames.
+class RenderContext {
+public:
+    explicit RenderContext(SDL_Renderer* renderer);
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+
+    // `texture` null draws untextured, in the vertex colours.
+    void drawQuad(Texture* texture, const Quad& quad, BlendMode blend, const AffineTransform& transform);
+    // Every three vertices make a triangle.
+    void drawTriangles(Texture* texture, const Vertex* vertices, size_t count, BlendMode blend,
+                       const AffineTransform& transform);
+    // Indexed triangles; indices refer to `vertices`.
+    void drawTriangles(Texture* texture, const Vertex* vertices, size_t count, const int* indices,
+                       size_t indexCount, BlendMode blend, const AffineTransform& transform);
+    // Sends what is collected to SDL.
+    void flush();
+
+    // The target stack; the bottom entry is the frame. Pushing flushes, popping flushes and restores
+    // the previous target (with its clip).
+    void pushTarget(const RenderTarget& target);
+    void popTarget();
+    const RenderTarget& getTarget() const { return targets_.back(); }
+    float getPixelsPerPoint() const { return getTarget().pixelsPerPoint; }
+    Size getTargetSizeInPoints() const;
+    Point pointToPixel(const Point& p) const;
+    // Replaces the frame entry (the bottom of the stack), e.g. when the frame size changes.
+    void setFrameTarget(const RenderTarget& frame);
+
+    // Restricts drawing to a rectangle in the current target's points; nested clips intersect. Each
+    // push needs its pop before the target changes back.
+    void pushClipRect(const Rect& pointsRect);
+    void popClipRect();
+
+    // SDL_RenderGeometry calls since the context was made.
+    uint64_t getDrawCalls() const { return drawCalls_; }
+
+private:
+    struct ClipEntry {
+        size_t targetDepth;
+        SDL_Rect pixels;
+    };
+
+    void beginRun(Texture* texture, BlendMode blend);
+    void appendVertices(const Vertex* vertices, size_t count, const AffineTransform& transform);
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    std::vector<RenderTarget> targets_;
+    std::vector<ClipEntry> clips_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* runTexture_ = nullptr;
+    BlendMode runBlend_ = BlendMode::Alpha;
+    uint64_t drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/render/Texture.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "render";
+// Decoded pictures are kept as 32-bit ARGB, which every SDL backend takes without conversion.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+Uint32 toSdl(PixelFormat format) {
+    return format == PixelFormat::RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
+SDL_ScaleMode toSdl(TextureFilter filter) {
+    return filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
+}  // namespace
+
+Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
+    if (!surface) return nullptr;
+    SDL_Surface* converted = surface;
+    if (surface->format->format != kPictureFormat) {
+        converted = SDL_ConvertSurfaceFormat(surface, kPictureFormat, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) {
+            logError(kTag, "cannot convert the picture %s: %s", path.c_str(), SDL_GetError());
+            return nullptr;
+        }
+    }
+    auto* texture = new Texture();
+    texture->path_ = path;
+    texture->pixels_ = converted;
+    texture->pixelsWide_ = converted->w;
+    texture->pixelsHigh_ = converted->h;
+    return static_cast<Texture*>(texture->autorelease());
+}
+
+Texture* Texture::createWithFileData(const std::string& path, const void* data, size_t size) {
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!surface) {
+        logError(kTag, "cannot decode the picture %s: %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    return createWithSurface(surface, path);
+}
+
+Texture* Texture::createRenderTarget(int pixelsWide, int pixelsHigh, PixelFormat format) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        logError(kTag, "cannot create a render target of %d x %d pixels", pixelsWide, pixelsHigh);
+        return nullptr;
+    }
+    auto* texture = new Texture();
+    texture->renderTarget_ = true;
+    texture->format_ = format;
+    texture->pixelsWide_ = pixelsWide;
+    texture->pixelsHigh_ = pixelsHigh;
+    if (!texture->getSdlTexture()) {
+        delete texture;
+        return nullptr;
+    }
+    return static_cast<Texture*>(texture->autorelease());
+}
+
+Texture::~Texture() {
+    destroySdlTexture();
+    if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+Size Texture::getContentSize() const {
+    float scale = Director::getInstance()->getContentScaleFactor();
+    return Size(pixelsWide_ / scale, pixelsHigh_ / scale);
+}
+
+void Texture::setFilter(TextureFilter filter) {
+    filter_ = filter;
+    if (sdlTexture_ && generation_ == RenderDevice::getInstance().getGeneration()) {
+        SDL_SetTextureScaleMode(sdlTexture_, toSdl(filter_));
+    }
+}
+
+SDL_Texture* Texture::getSdlTexture() {
+    RenderDevice& device = RenderDevice::getInstance();
+    SDL_Renderer* renderer = device.getRenderer();
+    if (generation_ == device.getGeneration()) return sdlTexture_;
+    // The renderer that held the old SDL texture has gone (and freed it) or been replaced.
+    sdlTexture_ = nullptr;
+    generation_ = device.getGeneration();
+    if (!renderer) return nullptr;
+    if (renderTarget_) {
+        sdlTexture_ =
+            SDL_CreateTexture(renderer, toSdl(format_), SDL_TEXTUREACCESS_TARGET, pixelsWide_, pixelsHigh_);
+    } else {
+        sdlTexture_ = SDL_CreateTextureFromSurface(renderer, pixels_);
+    }
+    if (!sdlTexture_) {
+        logError(kTag, "cannot upload the texture %s (%d x %d): %s", path_.empty() ? "(made)" : path_.c_str(),
+                 pixelsWide_, pixelsHigh_, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(sdlTexture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdlTexture_, toSdl(filter_));
+    return sdlTexture_;
+}
+
+void Texture::destroySdlTexture() {
+    if (sdlTexture_ && generation_ == RenderDevice::getInstance().getGeneration())
+        SDL_DestroyTexture(sdlTexture_);
+    sdlTexture_ = nullptr;
+}
+
+}  // namespace engine

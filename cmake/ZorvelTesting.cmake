@@ -11,7 +11,8 @@ function(zorvel_test)
   target_compile_definitions(${ARG_NAME} PRIVATE
     ZORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ZORVEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${ARG_NAME}
-    PROPERTIES LABELS "${ARG_LABELS}"
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60)
+  # Discovered tests cannot carry a list of labels (discovery flattens it), so the labels go on the
+  # folder: every test of it carries them. Keep one label set per test folder.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
 endfunction()

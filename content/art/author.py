@@ -505,6 +505,8 @@ PATTERNS = {
     "pattern_sand": ("#ffe2a0", "#f0c672"),
     "pattern_metal": ("#b9c4d6", "#8e9bb2"),
     "pattern_cloud": ("#ffffff", "#e1d8ff"),
+    "pattern_wood": ("#d9a066", "#a8703f"),
+    "pattern_candy": ("#b58ee8", "#ffffff"),
 }
 
 
@@ -517,6 +519,13 @@ def pattern_tile(name):
         art = (f'<rect width="32" height="32" fill="{base}"/><circle cx="4" cy="4" r="2" fill="{alt}"/>'
                f'<circle cx="28" cy="28" r="2" fill="{alt}"/><path d="M0,32 L32,0" stroke="#ffffff" '
                f'stroke-width="3" opacity="0.4"/>')
+    elif name == "pattern_wood":
+        art = (f'<rect width="32" height="32" fill="{base}"/><path d="M0,10.5 H32 M0,21.5 H32" stroke="{alt}" '
+               f'stroke-width="2"/><circle cx="8" cy="5" r="1.3" fill="{alt}"/><circle cx="24" cy="16" r="1.3" '
+               f'fill="{alt}"/><circle cx="14" cy="27" r="1.3" fill="{alt}"/>')
+    elif name == "pattern_candy":
+        art = (f'<rect width="32" height="32" fill="{base}"/>' + star(8, 8, 5, fill=alt, stroke="none", sw=0)
+               + star(24, 24, 5, fill=alt, stroke="none", sw=0))
     elif name == "pattern_cloud":
         art = (f'<rect width="32" height="32" fill="{base}"/><circle cx="8" cy="10" r="6" fill="{alt}"/>'
                f'<circle cx="26" cy="26" r="5" fill="{alt}"/>')

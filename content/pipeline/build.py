@@ -14,6 +14,7 @@ import catalogs
 import check
 import fonts
 import music
+import preview
 import shapes
 import stages
 
@@ -79,6 +80,8 @@ def main(argv):
         music.build(CONTENT, ASSETS, work)
         optimise_pngs()
         problems = check.check(ASSETS, areas, robots, cats, chars)
+        if not problems:
+            preview.build(CONTENT, ASSETS, areas, robots)
         if "--playtest" in argv:
             problems += playtest(work, areas, shape_spec["mold"])
     print(f"{sum(len(v) for v in frames.values())} frames in {len(frames)} atlases, "

@@ -71,10 +71,15 @@ def bake(name, colours, res, chars, out_dir):
         pic = _bake(fill, radius, colours) if fill is not None else None
         glyphs.append((ch, pic, left - radius, base - top - radius, round(advance) + radius))
     drawn = [g for g in glyphs if g[1] is not None]
+    pics = {g[0]: g[1] for g in drawn}
     pages = _pack(drawn, PAGE[res])
+    height = PAGE[res]
+    if len(pages) == 1:
+        used = max(y + pics[ch].height + 1 for ch, (_, y) in pages[0].items())
+        height = (used + 15) // 16 * 16
     lines = [f'info face="M PLUS 1 Black" size={size} bold=0 italic=0 charset="" unicode=1 stretchH=100 '
              f'smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline={radius}',
-             f'common lineHeight={line_height} base={base} scaleW={PAGE[res]} scaleH={PAGE[res]} '
+             f'common lineHeight={line_height} base={base} scaleW={PAGE[res]} scaleH={height} '
              f'pages={len(pages)} packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0']
     for i, _ in enumerate(pages):
         suffix = "" if i == 0 else f"_{i}"
@@ -90,9 +95,8 @@ def bake(name, colours, res, chars, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.join(out_dir, name + ".fnt"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
-    pics = {g[0]: g[1] for g in drawn}
     for i, placed in enumerate(pages):
-        sheet = Image.new("RGBA", (PAGE[res], PAGE[res]), (0, 0, 0, 0))
+        sheet = Image.new("RGBA", (PAGE[res], height), (0, 0, 0, 0))
         for ch, pos in placed.items():
             sheet.paste(pics[ch], pos)
         suffix = "" if i == 0 else f"_{i}"

@@ -23,6 +23,7 @@ public:
     };
 
     void add(std::string name, Value value);
+    void reserve(size_t count) { properties_.reserve(count); }
 
     bool has(std::string_view name) const;
     int getInt(std::string_view name, int fallback) const;

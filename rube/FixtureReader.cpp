@@ -6,6 +6,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 #include <variant>
@@ -129,7 +130,7 @@ Shape readShape(const Value& fixture) {
         value = candidate;
     }
     if (!found) throw FormatError("has no shape (circle, polygon, edge, chain or loop)");
-    return within(std::string("\"") + found->key + "\"", [&] { return found->read(*value); });
+    return within(found->key, [&] { return found->read(*value); });
 }
 
 // b2ChainShape owns its vertices without a copy constructor, so it is only ever filled in place.
@@ -148,6 +149,36 @@ Chain reversed(const Chain& chain) {
     return result;
 }
 
+// Box2D recomputes a dynamic body's mass whenever a fixture with density is added, and asserts that the
+// rotational inertia about the centre of mass stays positive. Huge fixtures overflow it and fixtures far
+// from the body's origin lose it to rounding, so it is computed first, as Box2D does, and must stay
+// finite and clear of the rounding noise (a relative b2_epsilon).
+void checkMass(const b2Body& body, const b2Shape& shape, float density) {
+    if (body.GetType() != b2_dynamicBody || density == 0.0f) return;
+    b2MassData added;
+    shape.ComputeMass(&added, density);
+    float mass = added.mass;
+    b2Vec2 center = added.mass * added.center;
+    float inertia = added.I;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (fixture->GetDensity() == 0.0f) continue;
+        b2MassData data;
+        fixture->GetMassData(&data);
+        mass += data.mass;
+        center += data.mass * data.center;
+        inertia += data.I;
+    }
+    if (mass > 0.0f) center *= 1.0f / mass;
+    if (!std::isfinite(mass) || !std::isfinite(inertia) || !center.IsValid()) {
+        throw FormatError("the body's mass overflows a float with this fixture");
+    }
+    if (body.IsFixedRotation() || !(inertia > 0.0f)) return;
+    if (!(inertia - mass * b2Dot(center, center) > b2_epsilon * inertia)) {
+        throw FormatError(
+            "the body loses its rotational inertia to rounding (fixtures too far from its origin)");
+    }
+}
+
 std::vector<b2Fixture*> createFixtures(b2Body& body, b2FixtureDef def, const Shape& shape) {
     return std::visit(
         [&](const auto& concrete) -> std::vector<b2Fixture*> {
@@ -161,6 +192,7 @@ std::vector<b2Fixture*> createFixtures(b2Body& body, b2FixtureDef def, const Sha
                 def.shape = &backward;
                 return {first, body.CreateFixture(&def)};
             } else {
+                checkMass(body, concrete, def.density);
                 def.shape = &concrete;
                 return {body.CreateFixture(&def)};
             }

@@ -12,14 +12,24 @@ public:
     explicit FormatError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// Runs `read` and prefixes any FormatError it throws with `where` ("body 3", "fixture 0"), so the final
-// message names the whole path to the faulty value.
+// Runs `read` and prefixes any FormatError it throws with `label` ("circle"), so the final message
+// names the whole path to the faulty value.
 template <class Read>
-decltype(auto) within(const std::string& where, Read&& read) {
+decltype(auto) within(const char* label, Read&& read) {
     try {
         return std::forward<Read>(read)();
     } catch (const FormatError& error) {
-        throw FormatError(where + ", " + error.what());
+        throw FormatError(std::string(label) + ", " + error.what());
+    }
+}
+
+// As above with the label `kind index` ("body 3", "fixture 0"), composed only when needed.
+template <class Read>
+decltype(auto) within(const char* kind, size_t index, Read&& read) {
+    try {
+        return std::forward<Read>(read)();
+    } catch (const FormatError& error) {
+        throw FormatError(std::string(kind) + " " + std::to_string(index) + ", " + error.what());
     }
 }
 

@@ -1,7 +1,6 @@
 #include "rube/JsonParse.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <cstring>
@@ -51,7 +50,7 @@ struct DepthLimiter {
 
 }  // namespace
 
-void parse(std::string_view text, rapidjson::Document& document) {
+void parse(std::string& text, rapidjson::Document& document) {
     if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
         auto offset = static_cast<const char*>(nul) - text.data();
         throw FormatError("JSON error at offset " + std::to_string(offset) + ": NUL byte in the text");
@@ -59,8 +58,9 @@ void parse(std::string_view text, rapidjson::Document& document) {
     rapidjson::Reader reader;
     DepthLimiter limiter{document};
     auto generate = [&](rapidjson::Document&) {
-        rapidjson::MemoryStream stream(text.data(), text.size());
-        constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+        rapidjson::InsituStringStream stream(text.data());
+        constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag |
+                                   rapidjson::kParseValidateEncodingFlag;
         return !reader.Parse<flags>(stream, limiter).IsError();
     };
     document.Populate(generate);

@@ -1,7 +1,7 @@
 #pragma once
 #include <rapidjson/document.h>
 
-#include <string_view>
+#include <string>
 
 namespace rube::json {
 
@@ -10,7 +10,8 @@ namespace rube::json {
 constexpr int kMaxDepth = 32;
 
 // Parses `text` into `document` without recursion (rapidjson's iterative parser), refusing nesting
-// deeper than kMaxDepth and NUL bytes. Throws FormatError with the offset and the reason.
-void parse(std::string_view text, rapidjson::Document& document);
+// deeper than kMaxDepth and NUL bytes. Parses in place: the document's strings point into `text`, which
+// must outlive it. Throws FormatError with the offset and the reason.
+void parse(std::string& text, rapidjson::Document& document);
 
 }  // namespace rube::json

@@ -230,14 +230,15 @@ CustomProperties getCustomProperties(const Value& object) {
     CustomProperties result;
     const Value* properties = getArray(object, "customProperties");
     if (!properties) return result;
+    result.reserve(properties->Size());
     for (rapidjson::SizeType i = 0; i < properties->Size(); ++i) {
-        within("custom property " + std::to_string(i), [&] {
+        within("custom property", i, [&] {
             const Value& property = (*properties)[i];
             if (!property.IsObject()) wrongType("customProperties", "objects", property);
             const Value* name = find(property, "name");
             if (!name || !name->IsString()) throw FormatError("needs a string \"name\"");
             std::string propertyName(name->GetString(), name->GetStringLength());
-            within("\"" + propertyName + "\"",
+            within(("\"" + propertyName + "\"").c_str(),
                    [&] { result.add(propertyName, readPropertyValue(property)); });
         });
     }

@@ -40,10 +40,6 @@ private:
     bool committed_ = false;
 };
 
-std::string item(const char* kind, rapidjson::SizeType index) {
-    return std::string(kind) + " " + std::to_string(index);
-}
-
 // Flags the file leaves out keep the world's own values.
 WorldSettings readSettings(const Value& root, const b2World& world) {
     WorldSettings settings;
@@ -98,7 +94,7 @@ void applyMassData(const Value& value, b2Body& body) {
     if (body.GetType() != b2_dynamicBody) return;
     float effectiveMass = mass.mass > 0.0f ? mass.mass : 1.0f;
     if (mass.I > 0.0f && !body.IsFixedRotation() &&
-        !(mass.I - effectiveMass * b2Dot(mass.center, mass.center) > 0.0f)) {
+        !(mass.I - effectiveMass * b2Dot(mass.center, mass.center) > b2_epsilon * mass.I)) {
         throw FormatError("\"massData-I\": " + std::to_string(mass.I) +
                           " leaves no inertia about \"massData-center\"");
     }
@@ -112,7 +108,7 @@ b2Body* readBody(const Value& value, b2World& world, Rollback& rollback, Scene& 
     rollback.add(body);
     if (const Value* fixtures = json::getArray(value, "fixture")) {
         for (rapidjson::SizeType i = 0; i < fixtures->Size(); ++i) {
-            within(item("fixture", i), [&] { readFixture((*fixtures)[i], *body, scene.fixtures); });
+            within("fixture", i, [&] { readFixture((*fixtures)[i], *body, scene.fixtures); });
         }
     }
     applyMassData(value, *body);
@@ -126,8 +122,7 @@ std::vector<b2Body*> readBodies(const Value& root, b2World& world, Rollback& rol
     if (!array) return bodies;
     bodies.reserve(array->Size());
     for (rapidjson::SizeType i = 0; i < array->Size(); ++i) {
-        bodies.push_back(
-            within(item("body", i), [&] { return readBody((*array)[i], world, rollback, scene); }));
+        bodies.push_back(within("body", i, [&] { return readBody((*array)[i], world, rollback, scene); }));
     }
     return bodies;
 }
@@ -141,7 +136,7 @@ void readJoints(const Value& root, const std::vector<b2Body*>& bodies, b2World& 
     std::vector<b2Joint*> joints(array->Size(), nullptr);
     for (bool gears : {false, true}) {
         for (rapidjson::SizeType i = 0; i < array->Size(); ++i) {
-            within(item("joint", i), [&] {
+            within("joint", i, [&] {
                 const Value& joint = (*array)[i];
                 if (isGearJoint(joint) != gears) return;
                 joints[i] = gears ? createGearJoint(joint, joints, world) : createJoint(joint, bodies, world);
@@ -150,7 +145,7 @@ void readJoints(const Value& root, const std::vector<b2Body*>& bodies, b2World& 
         }
     }
     for (rapidjson::SizeType i = 0; i < array->Size(); ++i) {
-        within(item("joint", i), [&] {
+        within("joint", i, [&] {
             const Value& joint = (*array)[i];
             scene.joints.add(joints[i], json::getString(joint, "name"), json::getCustomProperties(joint));
         });
@@ -206,7 +201,7 @@ void readImages(const Value& root, const std::vector<b2Body*>& bodies, Scene& sc
         try {
             scene.images.push_back(readImage((*array)[i], bodies));
         } catch (const FormatError& error) {
-            scene.warnings.push_back(item("image", i) + " skipped, " + error.what());
+            scene.warnings.push_back("image " + std::to_string(i) + " skipped, " + error.what());
         }
     }
 }
@@ -214,8 +209,9 @@ void readImages(const Value& root, const std::vector<b2Body*>& bodies, Scene& sc
 }  // namespace
 
 Scene readScene(std::string_view text, b2World& world) {
+    std::string buffer(text);
     rapidjson::Document document;
-    json::parse(text, document);
+    json::parse(buffer, document);
     if (!document.IsObject()) throw FormatError("the scene is not a JSON object");
     Scene scene;
     scene.settings = readSettings(document, world);

@@ -70,8 +70,7 @@ const MalformedCase kMalformedCases[] = {
     {"CategoryBitsBeyond16Bits",
      bodyWith(R"("fixture": [{"filter-categoryBits": 65536, "circle": {"radius": 1}}])"),
      "\"filter-categoryBits\": 65536 is outside 0..65535"},
-    {"ZeroRadius", bodyWith(R"("fixture": [{"circle": {"radius": 0}}])"),
-     "fixture 0, \"circle\", \"radius\""},
+    {"ZeroRadius", bodyWith(R"("fixture": [{"circle": {"radius": 0}}])"), "fixture 0, circle, \"radius\""},
     {"NoShape", bodyWith(R"("fixture": [{"density": 1}])"), "has no shape"},
     {"TwoShapes",
      bodyWith(
@@ -95,6 +94,12 @@ const MalformedCase kMalformedCases[] = {
     {"ShortLoop", bodyWith(R"("fixture": [{"loop": {"vertices": {"x": [0, 1], "y": [0, 0]}}}])"),
      "at least 3"},
     {"PointEdge", bodyWith(R"("fixture": [{"edge": {"vertex1": 0, "vertex2": 0}}])"), "closer than"},
+    {"MassOverflow", bodyWith(R"("type": 2, "fixture": [{"density": 1, "circle": {"radius": "6F000000"}}])"),
+     "the body's mass overflows a float"},
+    {"InertiaLostToRounding",
+     bodyWith(
+         R"("type": 2, "fixture": [{"density": 1, "circle": {"center": {"x": 100000, "y": 0}, "radius": 0.01}}])"),
+     "loses its rotational inertia to rounding"},
     {"InertiaBelowTheCentresShare",
      bodyWith(R"("type": 2, "massData-mass": 2, "massData-center": {"x": 1, "y": 0}, "massData-I": 1)"),
      "\"massData-I\""},

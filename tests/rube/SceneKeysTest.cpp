@@ -245,6 +245,9 @@ const KeysCase kKeysCases[] = {
          ASSERT_EQ(scene.loader.warnings().size(), 2u);
          EXPECT_NE(scene.loader.warnings()[0].find("image 1 skipped"), std::string::npos);
      }},
+    {"FarFixturesOnAStaticBody",
+     R"({"body": [{"type": 0, "fixture": [{"density": 1, "circle": {"center": {"x": 100000, "y": 0}, "radius": 0.01}}]}]})",
+     [](TestScene& scene) { EXPECT_EQ(firstBody(scene)->GetType(), b2_staticBody); }},
     {"UnknownKeysAreIgnored",
      R"({"collisionbitplanes": {"names": ["a"]}, "body": [{"somethingNew": [1, 2]}]})",
      [](TestScene& scene) { EXPECT_EQ(scene.world.GetBodyCount(), 1); }},

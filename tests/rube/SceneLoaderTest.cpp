@@ -123,6 +123,27 @@ TEST_F(FullSceneTest, ASecondReadReplacesTheLookUps) {
     EXPECT_EQ(scene.loader.getCustomInt(&scene.world, "level", 0), 0);
 }
 
+TEST(SceneFileTest, ReadsEveryJointTypeTheEditorExports) {
+    TestScene scene;
+    ASSERT_TRUE(scene.loader.readFromFile(fixturePath("joints.json"), scene.error, &scene.world))
+        << scene.error;
+    const std::pair<const char*, b2JointType> expected[] = {
+        {"revolute", e_revoluteJoint}, {"prismatic", e_prismaticJoint},
+        {"distance", e_distanceJoint}, {"rope", e_distanceJoint},
+        {"wheel", e_wheelJoint},       {"weld", e_weldJoint},
+        {"friction", e_frictionJoint}, {"motor", e_motorJoint},
+        {"mouse", e_mouseJoint},       {"pulley", e_pulleyJoint},
+        {"gear", e_gearJoint}};
+    for (const auto& [name, type] : expected) {
+        b2Joint* joint = scene.loader.getJointByName(name);
+        ASSERT_NE(joint, nullptr) << name;
+        EXPECT_EQ(joint->GetType(), type) << name;
+    }
+    EXPECT_EQ(scene.world.GetJointCount(), 11);
+    for (int step = 0; step < 60; ++step) scene.world.Step(1.0f / 60.0f, 8, 3);
+    for (b2Body* body : scene.loader.getAllBodies()) EXPECT_TRUE(body->GetPosition().IsValid());
+}
+
 TEST(SceneFileTest, NamesTheFileThatCannotBeRead) {
     TestScene scene;
     EXPECT_FALSE(scene.loader.readFromFile(fixturePath("missing.json"), scene.error, &scene.world));

@@ -1,0 +1,49 @@
+#include "desktop/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace desktop {
+namespace {
+
+bool parsePhase(const std::string& word, engine::TouchPhase& phase) {
+    if (word == "began") phase = engine::TouchPhase::Began;
+    else if (word == "moved") phase = engine::TouchPhase::Moved;
+    else if (word == "ended") phase = engine::TouchPhase::Ended;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+InputScript parseInputScript(const std::string& text) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+
+        std::istringstream fields(line);
+        int64_t frame = -1;
+        std::string phaseWord, rest;
+        float x = 0, y = 0;
+        ScriptedTouch touch{};
+        if (!(fields >> frame >> phaseWord >> x >> y) || (fields >> rest) || frame < 0 ||
+            !parsePhase(phaseWord, touch.phase) || !std::isfinite(x) || !std::isfinite(y)) {
+            script.error = "line " + std::to_string(number) + ": expected \"<frame> began|moved|ended <x> <y>\"";
+            script.touches.clear();
+            return script;
+        }
+        touch.frame = static_cast<uint64_t>(frame);
+        touch.location = engine::Point(x, y);
+        script.touches.push_back(touch);
+    }
+    std::stable_sort(script.touches.begin(), script.touches.end(),
+                     [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
+    return script;
+}
+
+}  // namespace desktop

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/input/Touch.h"
+
+namespace desktop {
+
+// A recorded finger: one touch event per line, "<frame> began|moved|ended <x> <y>", x and y in
+// design points; blank lines and lines starting with '#' are skipped.
+struct ScriptedTouch {
+    uint64_t frame;
+    engine::TouchPhase phase;
+    engine::Point location;
+};
+
+struct InputScript {
+    std::vector<ScriptedTouch> touches;  // in frame order
+    std::string error;  // "line N: reason" for the first bad line; empty when the script is good
+};
+
+InputScript parseInputScript(const std::string& text);
+
+}  // namespace desktop

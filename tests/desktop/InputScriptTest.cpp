@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "desktop/InputScript.h"
+
+namespace desktop {
+namespace {
+
+TEST(InputScriptTest, ReadsTouchesInFrameOrder) {
+    InputScript script = parseInputScript(
+        "# a tap and a drag\r\n"
+        "32 ended 160 284\n"
+        "\n"
+        "30 began 160 284\n"
+        "  40 moved 10.5 -2\n");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.touches.size(), 3u);
+    EXPECT_EQ(script.touches[0].frame, 30u);
+    EXPECT_EQ(script.touches[0].phase, engine::TouchPhase::Began);
+    EXPECT_EQ(script.touches[1].phase, engine::TouchPhase::Ended);
+    EXPECT_EQ(script.touches[2].location, engine::Point(10.5f, -2));
+}
+
+TEST(InputScriptTest, NamesTheFirstBadLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 began 1 2\n2 tapped 1 2\n", "line 2"},
+        {"x began 1 2\n", "line 1"},
+        {"1 began 1\n", "line 1"},
+        {"1 began 1 2 3\n", "line 1"},
+        {"-1 began 1 2\n", "line 1"},
+        {"1 began nan 2\n", "line 1"},
+    };
+    for (auto [text, line] : cases) {
+        SCOPED_TRACE(text);
+        InputScript script = parseInputScript(text);
+        EXPECT_EQ(script.error.rfind(line, 0), 0u) << script.error;
+        EXPECT_TRUE(script.touches.empty());
+    }
+}
+
+}  // namespace
+}  // namespace desktop

@@ -621,6 +621,10 @@ def draw_launch():
         write(f"atlas/launch/logo_{lang}.svg", svg(320, 190, art, defs))
 
 
+HAND = (f'<path d="M14,40 V14 a4,4 0 0 1 8,0 V26 l10,2 q6,1 6,8 V44 q0,6 -6,8 H22 q-6,0 -9,-5 L6,36 '
+        f'a3.5,3.5 0 0 1 6,-3 Z" fill="#ffffff" stroke="{INK}" stroke-width="2.4" stroke-linejoin="round"/>')
+
+
 def draw_tutorial_atlas():
     defs = grad("st", "#fffdf3", "#ffeec4")
     bubble = (f'<rect x="4" y="8" width="292" height="200" rx="26" fill="{INK}" opacity="0.8"/>'
@@ -628,9 +632,7 @@ def draw_tutorial_atlas():
               f'<path d="M230,202 L250,226 L256,202 Z" fill="#ffeec4" stroke="{INK}" stroke-width="3" '
               f'stroke-linejoin="round"/><rect x="226" y="196" width="34" height="8" fill="#ffeec4"/>')
     write("atlas/tutorial/story_bg.svg", svg(300, 230, bubble, defs))
-    hand = (f'<path d="M14,40 V14 a4,4 0 0 1 8,0 V26 l10,2 q6,1 6,8 V44 q0,6 -6,8 H22 q-6,0 -9,-5 L6,36 '
-            f'a3.5,3.5 0 0 1 6,-3 Z" fill="#ffffff" stroke="{INK}" stroke-width="2.4" stroke-linejoin="round"/>')
-    write("atlas/tutorial/touch_next_hand.svg", svg(44, 56, hand))
+    write("atlas/tutorial/touch_next_hand.svg", svg(44, 56, HAND))
     write("atlas/tutorial/touch_next_ring.svg", svg(40, 40,
           '<circle cx="20" cy="20" r="16" fill="none" stroke="#ffe27a" stroke-width="4"/>'))
     write("atlas/tutorial/touch_next_arrow.svg", svg(24, 18,
@@ -715,9 +717,11 @@ def tutorial_picture(lang, lesson):
                   + robot_eyes(200, 250, 12, 5))
     elif lesson == "sticky":
         scene += (f'<rect x="100" y="200" width="80" height="64" rx="12" fill="#a9c1d9" stroke="{INK}" stroke-width="3"/>'
-                  + robot_eyes(140, 228, 16, 6) + mold.replace('cy="190"', 'cy="176"') +
-                  f'<circle cx="212" cy="120" r="22" fill="none" stroke="#ff6b6b" stroke-width="4"/>'
-                  f'<text x="212" y="128" text-anchor="middle" style="{FONT};font-size:22px" fill="#ff6b6b">!</text>')
+                  + robot_eyes(140, 228, 16, 6)
+                  + f'<g transform="translate(0,-14)">{mold}{face(140, 192, 1.4)}</g>'
+                  + f'<g transform="translate(196,96) scale(1.3)">{HAND}</g>'
+                  + f'<circle cx="214" cy="112" r="26" fill="none" stroke="#ff6b6b" stroke-width="4" '
+                    f'stroke-dasharray="6 5"/>')
     else:
         scene += (mold + face(140, 192, 1.4) +
                   f'<path d="M140,160 L196,110" stroke="#ffe27a" stroke-width="10" stroke-linecap="round"/>'
@@ -753,7 +757,7 @@ def draw_share_pictures():
             card = (f'<rect width="200" height="200" fill="url(#sb)"/>'
                     + "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="#ffffff" opacity="0.5"/>'
                               for x, y in ((20, 30), (180, 40), (30, 170), (170, 160), (100, 20)))
-                    + f'<g transform="translate(58,46) scale(3)">{inner}</g>'
+                    + f'<g transform="translate(58,56) scale(3)">{inner}</g>'
                     + text(100, 182, SHARE_TEXT[lang], 17 if lang == "jp" else 18, fill="#ffffff", sw=4)
                     + text(100, 34, "ZORVEL", 22, fill="#ffe27a", sw=5))
             write(f"share_mold/s_{key}_{lang}.svg", svg(200, 200, card, grad("sb", light, dark)))

@@ -10,10 +10,13 @@ import math
 import os
 import tomllib
 
+import shapes
+
 PTM = 100.0
 PLAY_W, PLAY_H = 320, 430
 WALL_W = 10
 KNOCK_OUT = 100.0        # a robot whose centre sinks below this height (points) is destroyed
+SPIKE_BAR_Y = -30.0      # the game places the spike bar's body ("toge" of parts.plist) here
 LOWEST_PIECE = 110.0     # nothing but walls may reach below this, so a knocked-out robot reaches the spikes
 CATEGORY_ENEMY = 0x0004
 
@@ -86,7 +89,8 @@ def _lowest(points, x, y, angle):
 class StageWriter:
     """Turns one stage description into a scene; checks the rules a playable stage keeps."""
 
-    def __init__(self, area, stage, robots):
+    def __init__(self, area, stage, robots, spike_top):
+        self.spike_top = spike_top
         self.area = area
         self.stage = stage
         self.robots = robots
@@ -140,6 +144,9 @@ class StageWriter:
         points = [(px * scale, py * scale) for px, py in robot["polygon"]]
         if y <= KNOCK_OUT or _lowest(points, x, y, 0) <= KNOCK_OUT - 10:
             self.fail(f"robot {kind} starts at height {y}, not above the knock-out height {KNOCK_OUT:.0f}")
+        reach = max(math.hypot(px, py) for px, py in points)
+        if self.spike_top + reach >= KNOCK_OUT:
+            self.fail(f"robot {kind} at scale {scale} could rest on the spike bar above the knock-out height")
         fixture = _polygon_fixture(points, robot["density"], robot["friction"], robot["restitution"], CATEGORY_ENEMY)
         self.bodies.append(_body(f"{kind}{len(self.bodies)}", 2, x, y, [fixture],
                                  _props(imageType="sprite", imageName=f"{kind}_body.png", type="enemy",
@@ -179,11 +186,12 @@ def build(content, assets):
     """Writes every stage file; returns the areas with each stage's enemy list filled in."""
     robots = load_robots(content)
     areas = load_areas(content)
+    spike_top = SPIKE_BAR_Y + max(y for _, y in shapes.polygon_of(shapes.load(content)["toge"]))
     for area in areas:
         if len(area["stage"]) > 16:
             raise StageError(f"{area['source']}: more than 16 stages")
         for stage in area["stage"]:
-            writer = StageWriter(area, stage, robots)
+            writer = StageWriter(area, stage, robots, spike_top)
             scene = writer.scene()
             stage["enemies"] = writer.enemy_names
             path = os.path.join(assets, "stages", f"{area['id']}-{stage['name']}.json")

@@ -51,7 +51,7 @@ def _contained(r, rects):
     return False
 
 
-def pack(sizes, padding, max_side=4096):
+def pack(sizes, padding, max_side=2048):
     """Pack (w, h) boxes, each grown by padding; returns (atlas_w, atlas_h, positions).
 
     Tries the candidate widths and keeps the layout with the smallest area."""
@@ -80,5 +80,5 @@ def pack(sizes, padding, max_side=4096):
         if best is None or used_w * height < best[0] * best[1]:
             best = (used_w, height, places)
     if best is None:
-        raise ValueError("frames do not fit in a 4096-pixel atlas")
+        raise ValueError(f"frames do not fit in a {max_side}-pixel atlas")
     return best

@@ -2,6 +2,7 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <string_view>
 
 namespace rube::json {
 
@@ -10,8 +11,9 @@ namespace rube::json {
 constexpr int kMaxDepth = 32;
 
 // Parses `text` into `document` without recursion (rapidjson's iterative parser), refusing nesting
-// deeper than kMaxDepth and NUL bytes. Parses in place: the document's strings point into `text`, which
-// must outlive it. Throws FormatError with the offset and the reason.
-void parse(std::string& text, rapidjson::Document& document);
+// deeper than kMaxDepth, NUL bytes and invalid UTF-8. Parses in place in `buffer`, a copy of the text
+// that the document's strings point into and that must outlive it. Throws FormatError with the offset
+// and the reason.
+void parse(std::string_view text, std::string& buffer, rapidjson::Document& document);
 
 }  // namespace rube::json

@@ -209,9 +209,9 @@ void readImages(const Value& root, const std::vector<b2Body*>& bodies, Scene& sc
 }  // namespace
 
 Scene readScene(std::string_view text, b2World& world) {
-    std::string buffer(text);
+    std::string buffer;
     rapidjson::Document document;
-    json::parse(buffer, document);
+    json::parse(text, buffer, document);
     if (!document.IsObject()) throw FormatError("the scene is not a JSON object");
     Scene scene;
     scene.settings = readSettings(document, world);

@@ -44,6 +44,8 @@ const MalformedCase kMalformedCases[] = {
     {"Empty", "", "JSON error at offset 0: The document is empty."},
     {"NotAnObject", "[1, 2]", "the scene is not a JSON object"},
     {"NulByte", std::string("{\"body\": []}\0", 13), "NUL byte"},
+    {"Utf8CutOffAtTheEnd", "{\"body\": [{\"name\": \"\xF4", "Invalid encoding in string"},
+    {"InvalidUtf8InAName", "{\"body\": [{\"name\": \"\xC3\x28\"}]}", "Invalid encoding in string"},
     {"DeepNesting", deeplyNested(100000), "nesting deeper than 32 levels"},
     {"BodiesNotAnArray", R"({"body": {}})", "\"body\": expected an array, got an object"},
     {"BodyNotAnObject", R"({"body": [3]})", "body 0, is not an object"},

@@ -50,17 +50,14 @@ void Spawn::update(float t) {
     for (Child& child : children_) {
         if (child.ended) continue;
         double length = child.action->getExactDuration();
-        if (length > 0 && length == duration) {
-            child.action->update(t);
-        } else if (now + kTimeTolerance >= length) {
-            child.action->update(1);
-            if (token != runToken()) return;
+        bool longest = length > 0 && length == duration;
+        bool ends = !longest && now + kTimeTolerance >= length;
+        child.action->update(longest ? t : ends ? 1.0f : static_cast<float>(now / length));
+        if (token != runToken()) return;
+        if (ends) {
             child.action->stop();
             child.ended = true;
-        } else {
-            child.action->update(static_cast<float>(now / length));
         }
-        if (token != runToken()) return;
     }
 }
 

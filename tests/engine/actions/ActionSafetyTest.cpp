@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-using ActionSafetyTest = ActionTest;
-
 // Wraps "act, then call `after`" in each kind of composite, so that a first child that removes or
 // destroys the target is seen from every container that must stop touching it.
 struct Wrapper {
@@ -64,6 +62,14 @@ const std::vector<Remover>& removers() {
     return all;
 }
 
+class ActionSafetyTest : public ActionTest {
+protected:
+    // Frames (1-based) in which `after` ran during 60 frames; `act` is the body of the first call,
+    // given the composite; `actFrame` gets the frame of its first run.
+    std::vector<int> framesOfAfter(const Wrapper& wrapper, const std::function<void(Action*)>& act,
+                                   int* actFrame);
+};
+
 TEST_F(ActionSafetyTest, ActionThatRemovesItsTargetEndsEverythingAroundIt) {
     for (const Wrapper& wrapper : wrappers()) {
         for (const Remover& remover : removers()) {
@@ -101,23 +107,49 @@ TEST_F(ActionSafetyTest, CallMayRunFurtherActionsOnItsOwnTarget) {
     EXPECT_EQ(node->getPosition(), Point(9, 9));
 }
 
-TEST_F(ActionSafetyTest, SequenceRestartedFromItsOwnCallStartsAfresh) {
+std::vector<int> ActionSafetyTest::framesOfAfter(const Wrapper& wrapper,
+                                                 const std::function<void(Action*)>& act, int* actFrame) {
     int frame = 0;
-    std::vector<int> secondCallFrames;
-    bool restarted = false;
-    RefPtr<Sequence> sequence;
-    sequence = Sequence::create(CallFunc::create([&] {
-                                    if (restarted) return;
-                                    restarted = true;
-                                    node->stopAllActions();
-                                    node->runAction(sequence.get());
-                                }),
-                                CallFunc::create([&] { secondCallFrames.push_back(frame); }));
-    node->runAction(sequence.get());
-    for (frame = 1; frame <= 3; ++frame) harness.step();
-    // The first run ends inside its own first call; the restarted run begins in the next frame.
-    EXPECT_EQ(secondCallFrames, (std::vector<int>{2}));
-    sequence = nullptr;
+    std::vector<int> frames;
+    RefPtr<Action> composite;
+    composite = wrapper.wrap(CallFunc::create([&] {
+                                 if (*actFrame == 0) *actFrame = frame;
+                                 act(composite.get());
+                             }),
+                             CallFunc::create([&] { frames.push_back(frame); }));
+    node->runAction(composite.get());
+    for (frame = 1; frame <= 60; ++frame) harness.step();
+    node->stopAllActions();
+    return frames;
+}
+
+TEST_F(ActionSafetyTest, CompositeRestartedFromItsOwnCallStartsAfresh) {
+    for (const Wrapper& wrapper : wrappers()) {
+        SCOPED_TRACE(wrapper.name);
+        int unused = 0;
+        std::vector<int> plain = framesOfAfter(
+            wrapper, [](Action*) {}, &unused);
+        int restartFrame = 0;
+        bool restarted = false;
+        std::vector<int> withRestart = framesOfAfter(
+            wrapper,
+            [&](Action* composite) {
+                if (restarted) return;
+                restarted = true;
+                node->stopAllActions();
+                node->runAction(composite);
+            },
+            &restartFrame);
+        // The first run ends inside the call; the second is the plain run, begun one frame later.
+        std::vector<int> expected;
+        for (int frame : plain) {
+            if (frame < restartFrame) expected.push_back(frame);
+        }
+        for (int frame : plain) {
+            if (frame + restartFrame <= 60) expected.push_back(frame + restartFrame);
+        }
+        EXPECT_EQ(withRestart, expected);
+    }
 }
 
 TEST_F(ActionSafetyTest, CallThatDropsTheLastReferenceToItsTarget) {

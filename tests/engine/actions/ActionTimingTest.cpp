@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,24 @@ TEST_F(ActionTimingTest, RepeatEndsAfterExactlyItsPasses) {
             CallFunc::create([&] { ended = true; })));
         EXPECT_EQ(framesUntil([&] { return ended; }), c.expectedFrameOfEnd);
         EXPECT_EQ(passes, static_cast<int>(c.times));
+    }
+}
+
+TEST_F(ActionTimingTest, LongRepeatKeepsEveryPassOnItsFrame) {
+    // Over a minute the rounding of float frame times adds up; each pass still ends on its own frame.
+    for (float pass : {0.05f, 0.1f, 0.45f, 1.1f}) {
+        SCOPED_TRACE(pass);
+        int frame = 0;
+        std::vector<int> frames;
+        node->runAction(Repeat::create(
+            Sequence::create(DelayTime::create(pass), CallFunc::create([&] { frames.push_back(frame); })),
+            3000));
+        for (frame = 1; frame <= 3600; ++frame) harness.step();
+        const int framesPerPass = static_cast<int>(std::lround(pass * 60));
+        std::vector<int> expected;
+        for (int end = framesPerPass; end <= 3600; end += framesPerPass) expected.push_back(end);
+        EXPECT_EQ(frames, expected);
+        node->stopAllActions();
     }
 }
 

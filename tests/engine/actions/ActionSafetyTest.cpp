@@ -49,15 +49,16 @@ const std::vector<Wrapper>& wrappers() {
 struct Remover {
     std::string name;
     std::function<FiniteTimeAction*(Node* target)> make;
+    bool removes;  // otherwise it only stops the target's actions
 };
 
 const std::vector<Remover>& removers() {
     static const std::vector<Remover> all = {
-        {"remove self", [](Node*) { return RemoveSelf::create(); }},
+        {"remove self", [](Node*) { return RemoveSelf::create(); }, true},
         {"call removing its target",
-         [](Node* target) { return CallFunc::create([target] { target->removeFromParent(); }); }},
+         [](Node* target) { return CallFunc::create([target] { target->removeFromParent(); }); }, true},
         {"call stopping every action of its target",
-         [](Node* target) { return CallFunc::create([target] { target->stopAllActions(); }); }},
+         [](Node* target) { return CallFunc::create([target] { target->stopAllActions(); }); }, false},
     };
     return all;
 }
@@ -79,11 +80,10 @@ TEST_F(ActionSafetyTest, ActionThatRemovesItsTargetEndsEverythingAroundIt) {
             scene->addChild(probe);  // the scene holds the only lasting reference
             int afterCalls = 0;
             probe->runAction(wrapper.wrap(remover.make(probe), CallFunc::create([&] { ++afterCalls; })));
-            bool removing = remover.name != "call stopping every action of its target";
             harness.step(30);
             EXPECT_EQ(afterCalls, 0);
-            EXPECT_EQ(destroyed, removing);
-            if (!removing) {
+            EXPECT_EQ(destroyed, remover.removes);
+            if (!remover.removes) {
                 EXPECT_EQ(probe->getNumberOfRunningActions(), 0u);
                 probe->removeFromParent();
             }

@@ -10,7 +10,8 @@ def build(content, assets, work):
     raw = os.path.join(work, "bgm_raw.wav")
     levelled = os.path.join(work, "bgm.wav")
     subprocess.run([sys.executable, "-B", os.path.join(content, "music", "bgm.py"), raw], check=True)
-    subprocess.run(["sox", "-R", "-D", raw, levelled, "fade", "t", "0.005", "-0", "0.01", "norm", "-3"], check=True)
+    subprocess.run(["sox", "-R", "-D", raw, levelled, "lowpass", "4500", "fade", "t", "0.005", "-0", "0.01",
+                    "norm", "-3"], check=True)
     out_dir = os.path.join(assets, "gamedata", "bgm")
     os.makedirs(out_dir, exist_ok=True)
     subprocess.run(["lame", "--quiet", "-m", "m", "-b", "64", "--resample", "22.05", levelled,

@@ -61,13 +61,18 @@ TEST(EaseCurveTest, RateAtOrBelowZeroIsReportedAndTakenAsLinear) {
               (std::vector<std::string>{"actions: ease rate must be above 0; using 1"}));
 }
 
-TEST(EaseCurveTest, EaseOfNothingIsReported) {
+TEST(EaseCurveTest, NullInnerActionsAreReported) {
     LogCapture log;
     EXPECT_EQ(EaseIn::create(nullptr, 2), nullptr);
     EXPECT_EQ(EaseBackOut::create(nullptr), nullptr);
     EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);
     EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
-    EXPECT_EQ(log.messages("assert").size(), 4u);
+    FiniteTimeAction* missing = nullptr;
+    RefPtr<Sequence> sequence(Sequence::create(DelayTime::create(0.5f), missing, DelayTime::create(0.25f)));
+    EXPECT_FLOAT_EQ(sequence->getDuration(), 0.75f);
+    RefPtr<Spawn> spawn(Spawn::create(missing, DelayTime::create(0.5f)));
+    EXPECT_FLOAT_EQ(spawn->getDuration(), 0.5f);
+    EXPECT_EQ(log.messages("assert").size(), 6u);
 }
 
 TEST_F(EaseTest, EaseKeepsTheDurationAndChangesOnlyTheTimeCurve) {

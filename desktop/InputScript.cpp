@@ -8,10 +8,14 @@ namespace desktop {
 namespace {
 
 bool parsePhase(const std::string& word, engine::TouchPhase& phase) {
-    if (word == "began") phase = engine::TouchPhase::Began;
-    else if (word == "moved") phase = engine::TouchPhase::Moved;
-    else if (word == "ended") phase = engine::TouchPhase::Ended;
-    else return false;
+    if (word == "began")
+        phase = engine::TouchPhase::Began;
+    else if (word == "moved")
+        phase = engine::TouchPhase::Moved;
+    else if (word == "ended")
+        phase = engine::TouchPhase::Ended;
+    else
+        return false;
     return true;
 }
 
@@ -33,7 +37,8 @@ InputScript parseInputScript(const std::string& text) {
         ScriptedTouch touch{};
         if (!(fields >> frame >> phaseWord >> x >> y) || (fields >> rest) || frame < 0 ||
             !parsePhase(phaseWord, touch.phase) || !std::isfinite(x) || !std::isfinite(y)) {
-            script.error = "line " + std::to_string(number) + ": expected \"<frame> began|moved|ended <x> <y>\"";
+            script.error =
+                "line " + std::to_string(number) + ": expected \"<frame> began|moved|ended <x> <y>\"";
             script.touches.clear();
             return script;
         }

@@ -20,7 +20,8 @@ std::optional<engine::Size> parseFrameSize(const std::string& text) {
     if (x == std::string::npos) return std::nullopt;
     auto width = parseNumber<int>(text.substr(0, x));
     auto height = parseNumber<int>(text.substr(x + 1));
-    if (!width || !height || *width < 64 || *height < 64 || *width > 8192 || *height > 8192) return std::nullopt;
+    if (!width || !height || *width < 64 || *height < 64 || *width > 8192 || *height > 8192)
+        return std::nullopt;
     return engine::Size(static_cast<float>(*width), static_cast<float>(*height));
 }
 
@@ -40,7 +41,11 @@ const std::map<std::string, ValueHandler>& valueOptions() {
              o.language = v == "ja" ? engine::Language::Japanese : engine::Language::English;
              return true;
          }},
-        {"--data", [](RunnerOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--data",
+         [](RunnerOptions& o, const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
         {"--renderer",
          [](RunnerOptions& o, const std::string& v) {
              o.renderer = v;
@@ -51,8 +56,16 @@ const std::map<std::string, ValueHandler>& valueOptions() {
              o.frames = parseNumber<uint64_t>(v);
              return o.frames.has_value();
          }},
-        {"--input", [](RunnerOptions& o, const std::string& v) { o.inputFile = v; return !v.empty(); }},
-        {"--screenshot", [](RunnerOptions& o, const std::string& v) { o.screenshotFile = v; return !v.empty(); }},
+        {"--input",
+         [](RunnerOptions& o, const std::string& v) {
+             o.inputFile = v;
+             return !v.empty();
+         }},
+        {"--screenshot",
+         [](RunnerOptions& o, const std::string& v) {
+             o.screenshotFile = v;
+             return !v.empty();
+         }},
         {"--seed",
          [](RunnerOptions& o, const std::string& v) {
              o.seed = parseNumber<uint32_t>(v);
@@ -63,8 +76,16 @@ const std::map<std::string, ValueHandler>& valueOptions() {
              o.clockStart = parseNumber<int64_t>(v);
              return o.clockStart.has_value() && *o.clockStart >= 0;
          }},
-        {"--version-host", [](RunnerOptions& o, const std::string& v) { o.versionHost = v; return !v.empty(); }},
-        {"--scene", [](RunnerOptions& o, const std::string& v) { o.scene = v; return !v.empty(); }},
+        {"--version-host",
+         [](RunnerOptions& o, const std::string& v) {
+             o.versionHost = v;
+             return !v.empty();
+         }},
+        {"--scene",
+         [](RunnerOptions& o, const std::string& v) {
+             o.scene = v;
+             return !v.empty();
+         }},
     };
     return handlers;
 }

@@ -10,18 +10,18 @@
 namespace desktop {
 
 struct RunnerOptions {
-    engine::Size frameSize{640, 1136};  // pixels
+    engine::Size frameSize{640, 1136};         // pixels
     std::optional<engine::Language> language;  // unset: from the locale
-    std::string dataDir;  // empty: the default writable directory
+    std::string dataDir;                       // empty: the default writable directory
     bool headless = false;
-    std::string renderer = "auto";  // auto, opengles2, opengl, software
+    std::string renderer = "auto";   // auto, opengles2, opengl, software
     std::optional<uint64_t> frames;  // exit after this many frames
     std::string inputFile;
     std::string screenshotFile;
     std::optional<uint32_t> seed;
     std::optional<int64_t> clockStart;  // seconds since the epoch
-    std::string versionHost;  // empty: no version check at all
-    std::string scene;  // a developer scene instead of the game
+    std::string versionHost;            // empty: no version check at all
+    std::string scene;                  // a developer scene instead of the game
     bool showHelp = false;
 };
 

@@ -1,0 +1,278 @@
+#include "desktop/Runner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "desktop/DeveloperScenes.h"
+#include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/SdlFrameRenderer.h"
+#include "engine/scene/Director.h"
+
+namespace desktop {
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.0f / 60;
+// A frame that took longer (a breakpoint, a dragged window) counts as this long, so the game never
+// jumps ahead by the time it was not running.
+constexpr double kMaxFrameTime = 1.0 / 15;
+// Until the game's own screens are in, the play command shows the engine's demo scene.
+constexpr const char* kDefaultScene = "render-demo";
+
+using Seconds = std::chrono::duration<double>;
+
+std::string assetsDirectory() {
+    const char* overridden = std::getenv("ZORVEL_ASSETS");
+    std::string dir = overridden && *overridden ? overridden : ZORVEL_ASSETS_DIR;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The largest size of the frame's aspect ratio that fits the usable part of the screen.
+engine::Size windowSizeFor(const engine::Size& frame) {
+    SDL_Rect usable{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    float scale = std::min({1.0f, usable.w * 0.95f / frame.width, usable.h * 0.92f / frame.height});
+    return engine::Size(std::max(1.0f, frame.width * scale), std::max(1.0f, frame.height * scale));
+}
+
+}  // namespace
+
+Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
+
+Runner::~Runner() {
+    shutDown();
+}
+
+int Runner::run() {
+    if (!loadInputScript() || !startVideo() || !startRenderer()) return 1;
+    configureEngine();
+    if (!startContent()) return 1;
+    loop();
+    if (!options_.screenshotFile.empty() && !renderer_->saveCapture(options_.screenshotFile)) return 1;
+    return 0;
+}
+
+bool Runner::loadInputScript() {
+    if (options_.inputFile.empty()) return true;
+    std::string text;
+    if (!engine::FileUtils::readFile(options_.inputFile, text)) {
+        std::fprintf(stderr, "zorvel: cannot read the input script %s\n", options_.inputFile.c_str());
+        return false;
+    }
+    script_ = parseInputScript(text);
+    if (!script_.error.empty()) {
+        std::fprintf(stderr, "zorvel: %s: %s\n", options_.inputFile.c_str(), script_.error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Runner::startVideo() {
+    if (!options_.headless && !hasDisplay()) {
+        std::fprintf(stderr,
+                     "zorvel: no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n");
+        options_.headless = true;
+    }
+    if (!options_.headless && SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "zorvel: the display cannot be used (%s); running headless\n", SDL_GetError());
+        options_.headless = true;
+    }
+    if (options_.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "zorvel: SDL cannot start even headless: %s\n", SDL_GetError());
+            return false;
+        }
+    }
+    videoStarted_ = true;
+    return true;
+}
+
+bool Runner::startRenderer() {
+    engine::RendererOptions rendererOptions;
+    rendererOptions.framePixels = options_.frameSize;
+    rendererOptions.windowPixels = options_.headless ? options_.frameSize : windowSizeFor(options_.frameSize);
+    rendererOptions.hidden = options_.headless;
+    rendererOptions.resizable = !options_.headless;
+    rendererOptions.backend = options_.renderer;
+    renderer_ = engine::SdlFrameRenderer::create(rendererOptions);
+    if (!renderer_) {
+        std::fprintf(stderr, "zorvel: no renderer could be started\n");
+        return false;
+    }
+    engine::Director::getInstance()->setFrameRenderer(renderer_.get());
+    return true;
+}
+
+void Runner::configureEngine() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(assetsDirectory());
+    if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
+
+    language_ = options_.language.value_or(engine::Device::getLanguage());
+    engine::Device::setLanguageProvider([this] { return language_; });
+    if (options_.seed) engine::Random::seed(*options_.seed);
+    if (options_.clockStart) engine::Clock::setManual(*options_.clockStart);
+
+    engine::HttpClient::getInstance()->setAllowedHost(options_.versionHost);
+    engine::Audio::getInstance().setPathResolver(
+        [](const std::string& name) { return engine::FileUtils::getInstance()->fullPathForFilename(name); });
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = engine::GLView::createWithFrameSize("Zorvel", options_.frameSize);
+    view->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::FixedWidth);
+    director->setOpenGLView(view);
+}
+
+bool Runner::startContent() {
+    std::string name = options_.scene.empty() ? kDefaultScene : options_.scene;
+    // Developer scenes load the same content folders as the game: HD pictures on frames wider than
+    // 1.5 x 320 pixels.
+    bool hd = options_.frameSize.width / 320 > 1.5f;
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {hd ? "HD" : "SD", "physics", "gamedata", "stages", "share_mold"});
+    engine::Director::getInstance()->setContentScaleFactor(hd ? 2.0f : 1.0f);
+    engine::Scene* scene = createDeveloperScene(name);
+    if (!scene) {
+        std::string known;
+        for (const std::string& candidate : developerSceneNames()) known += " " + candidate;
+        std::fprintf(stderr, "zorvel: no developer scene \"%s\"; known:%s\n", name.c_str(), known.c_str());
+        return false;
+    }
+    engine::Director::getInstance()->runWithScene(scene);
+    return true;
+}
+
+void Runner::loop() {
+    engine::Director* director = engine::Director::getInstance();
+    auto last = std::chrono::steady_clock::now();
+    uint64_t frame = 0;
+    while (!options_.frames || frame < *options_.frames) {
+        if (!pumpEvents()) {
+            if (!options_.screenshotFile.empty()) {
+                renderer_->captureNextFrame();
+                director->mainLoop(0);
+            }
+            return;
+        }
+        auto now = std::chrono::steady_clock::now();
+        double interval = director->getAnimationInterval();
+        if (!director->isAnimating()) {
+            // Stopped (minimised): no frames; the first one after the restart gets a normal dt.
+            last = now;
+            std::this_thread::sleep_for(Seconds(interval));
+            continue;
+        }
+        float dt = options_.headless
+                       ? kHeadlessFrameTime
+                       : static_cast<float>(std::min(Seconds(now - last).count(), kMaxFrameTime));
+        last = now;
+        playScriptedTouches(frame);
+        bool lastFrame = options_.frames && frame + 1 == *options_.frames;
+        if (lastFrame && !options_.screenshotFile.empty()) renderer_->captureNextFrame();
+        director->mainLoop(dt);
+        ++frame;
+        if (!options_.headless) {
+            auto next =
+                now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(interval));
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+bool Runner::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    handleMouse(event.button.x, event.button.y, engine::TouchPhase::Began);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) handleMouse(event.motion.x, event.motion.y, engine::TouchPhase::Moved);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    handleMouse(event.button.x, event.button.y, engine::TouchPhase::Ended);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_l && !event.key.repeat) toggleLanguage();
+                break;
+            case SDL_WINDOWEVENT:
+                if (engine::Application* app = engine::Application::getInstance()) {
+                    if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) app->applicationDidEnterBackground();
+                    if (event.window.event == SDL_WINDOWEVENT_RESTORED) app->applicationWillEnterForeground();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void Runner::handleMouse(int windowX, int windowY, engine::TouchPhase phase) {
+    // The frame is shown scaled to fit the window and centred; undo that to get frame pixels.
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(renderer_->getWindow(), &windowW, &windowH);
+    engine::Size frame = options_.frameSize;
+    float scale = std::min(windowW / frame.width, windowH / frame.height);
+    if (scale <= 0) return;
+    float offsetX = (windowW - frame.width * scale) / 2;
+    float offsetY = (windowH - frame.height * scale) / 2;
+    engine::Point framePixel((windowX - offsetX) / scale, (windowY - offsetY) / scale);
+    engine::Director* director = engine::Director::getInstance();
+    director->queueTouch(phase, 0, director->getOpenGLView()->convertToDesign(framePixel));
+}
+
+void Runner::playScriptedTouches(uint64_t frame) {
+    engine::Director* director = engine::Director::getInstance();
+    while (nextScripted_ < script_.touches.size() && script_.touches[nextScripted_].frame <= frame) {
+        const ScriptedTouch& touch = script_.touches[nextScripted_++];
+        director->queueTouch(touch.phase, 0, touch.location);
+    }
+}
+
+void Runner::toggleLanguage() {
+    language_ =
+        language_ == engine::Language::Japanese ? engine::Language::English : engine::Language::Japanese;
+    std::fprintf(stderr, "zorvel: language %s\n", language_ == engine::Language::Japanese ? "ja" : "en");
+}
+
+void Runner::shutDown() {
+    engine::Settings::getInstance()->flush();
+    engine::Director::getInstance()->end();
+    engine::Director::getInstance()->setFrameRenderer(nullptr);
+    engine::HttpClient::getInstance()->shutdown();
+    engine::Audio::getInstance().end();
+    engine::Device::setLanguageProvider(nullptr);
+    renderer_.reset();
+    if (videoStarted_) SDL_Quit();
+    videoStarted_ = false;
+}
+
+}  // namespace desktop

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+
+#include "desktop/InputScript.h"
+#include "desktop/RunnerOptions.h"
+
+namespace engine {
+class SdlFrameRenderer;
+}
+
+namespace desktop {
+
+// The desktop program around the engine: opens a window (or runs headless), wires the mouse, the
+// window's lifecycle and the runner's options to the engine, and drives the director's loop.
+class Runner {
+public:
+    explicit Runner(RunnerOptions options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // The process exit code.
+    int run();
+
+private:
+    bool startVideo();
+    bool startRenderer();
+    bool loadInputScript();
+    void configureEngine();
+    bool startContent();
+    void loop();
+    bool pumpEvents();  // false once the window is closed
+    void handleMouse(int windowX, int windowY, engine::TouchPhase phase);
+    void playScriptedTouches(uint64_t frame);
+    void toggleLanguage();
+    void shutDown();
+
+    RunnerOptions options_;
+    InputScript script_;
+    size_t nextScripted_ = 0;
+    std::unique_ptr<engine::SdlFrameRenderer> renderer_;
+    engine::Language language_ = engine::Language::English;
+    bool mouseDown_ = false;
+    bool videoStarted_ = false;
+};
+
+}  // namespace desktop

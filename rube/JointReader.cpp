@@ -218,6 +218,12 @@ b2Joint* jointAt(const Value& gear, const char* key, const std::vector<b2Joint*>
         throw FormatError(std::string("\"") + key + "\": joint " + std::to_string(at) +
                           " is not a revolute or prismatic joint");
     }
+    // Box2D steps a gear with the islands of its own two bodies, which leave out disabled bodies: a
+    // disabled body on a coupled joint would be read from outside the island.
+    if (!joint->GetBodyA()->IsEnabled() || !joint->GetBodyB()->IsEnabled()) {
+        throw FormatError(std::string("\"") + key + "\": joint " + std::to_string(at) +
+                          " has an inactive body");
+    }
     if (joint->GetBodyB()->GetType() != b2_dynamicBody) {
         throw FormatError(std::string("\"") + key + "\": joint " + std::to_string(at) +
                           " moves a body that is not dynamic");

@@ -18,7 +18,7 @@ bool isGearJoint(const json::Value& joint);
 b2Joint* createJoint(const json::Value& joint, const std::vector<b2Body*>& bodies, b2World& world);
 
 // Creates a gear joint coupling two of `joints` (the scene's joints in file order, null for gears),
-// which must be revolute or prismatic joints whose bodyB is dynamic.
+// which must be revolute or prismatic joints between active bodies whose bodyB is dynamic.
 b2Joint* createGearJoint(const json::Value& joint, const std::vector<b2Joint*>& joints, b2World& world);
 
 }  // namespace rube

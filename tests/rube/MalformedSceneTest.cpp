@@ -148,6 +148,10 @@ const MalformedCase kMalformedCases[] = {
      validBodiesThen(R"(, {"type": 0}], "joint": [{"type": "revolute", "bodyA": 0, "bodyB": 1},
         {"type": "revolute", "bodyA": 0, "bodyB": 2}, {"type": "gear", "joint1": 0, "joint2": 1}])"),
      "\"joint2\": joint 1 moves a body that is not dynamic"},
+    {"GearOnAnInactiveBody", validBodiesThen(R"(, {"type": 0, "active": false}], "joint": [
+        {"type": "revolute", "bodyA": 2, "bodyB": 0}, {"type": "revolute", "bodyA": 0, "bodyB": 1},
+        {"type": "gear", "joint1": 0, "joint2": 1}])"),
+     "\"joint1\": joint 0 has an inactive body"},
     {"LaterBodyFails", validBodiesThen(R"(, {"type": 7}])"), "body 2, \"type\": 7 is outside 0..2"},
 };
 

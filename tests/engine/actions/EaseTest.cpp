@@ -43,7 +43,7 @@ std::vector<Curve> curves() {
     };
 }
 
-TEST(EaseCurveTest, EndsAreExactAndInnerPointsMatch) {
+TEST_F(EaseTest, EndsAreExactAndInnerPointsMatch) {
     for (const Curve& curve : curves()) {
         SCOPED_TRACE(curve.name);
         RefPtr<ActionEase> ease(curve.make(DelayTime::create(1)));
@@ -53,16 +53,18 @@ TEST(EaseCurveTest, EndsAreExactAndInnerPointsMatch) {
     }
 }
 
-TEST(EaseCurveTest, RateAtOrBelowZeroIsReportedAndTakenAsLinear) {
-    LogCapture log;
+TEST_F(EaseTest, RateAtOrBelowZeroIsReportedAndTakenAsLinear) {
+    LogCapture& log = harness.log();
+    log.clear();
     RefPtr<EaseOut> ease(EaseOut::create(DelayTime::create(1), 0));
     EXPECT_FLOAT_EQ(ease->ease(0.3f), 0.3f);
     EXPECT_EQ(log.messages("assert"),
               (std::vector<std::string>{"actions: ease rate must be above 0; using 1"}));
 }
 
-TEST(EaseCurveTest, NullInnerActionsAreReported) {
-    LogCapture log;
+TEST_F(EaseTest, NullInnerActionsAreReported) {
+    LogCapture& log = harness.log();
+    log.clear();
     EXPECT_EQ(EaseIn::create(nullptr, 2), nullptr);
     EXPECT_EQ(EaseBackOut::create(nullptr), nullptr);
     EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);

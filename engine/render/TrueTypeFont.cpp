@@ -12,7 +12,8 @@ constexpr const char* kTag = "render";
 TrueTypeFont* TrueTypeFont::create(const std::string& fullPath, int pixelSize, int outlinePixels) {
     TTF_Font* opened = TTF_OpenFont(fullPath.c_str(), pixelSize);
     if (!opened) {
-        logError(kTag, "cannot open the font %s at %d pixels: %s", fullPath.c_str(), pixelSize, TTF_GetError());
+        logError(kTag, "cannot open the font %s at %d pixels: %s", fullPath.c_str(), pixelSize,
+                 TTF_GetError());
         return nullptr;
     }
     if (outlinePixels > 0) TTF_SetFontOutline(opened, outlinePixels);
@@ -28,9 +29,13 @@ TrueTypeFont::~TrueTypeFont() {
     if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
 }
 
-int TrueTypeFont::getLineSkip() const { return TTF_FontLineSkip(font_); }
+int TrueTypeFont::getLineSkip() const {
+    return TTF_FontLineSkip(font_);
+}
 
-int TrueTypeFont::getHeight() const { return TTF_FontHeight(font_); }
+int TrueTypeFont::getHeight() const {
+    return TTF_FontHeight(font_);
+}
 
 int TrueTypeFont::measure(const std::string& utf8) const {
     if (utf8.empty()) return 0;

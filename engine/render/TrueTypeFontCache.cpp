@@ -30,7 +30,8 @@ TrueTypeFont* TrueTypeFontCache::getFont(const std::string& file, int pixelSize,
         return nullptr;
     }
     if (pixelSize <= 0) {
-        logError(kTag, "cannot load the font %s at %d pixels: the size must be positive", file.c_str(), pixelSize);
+        logError(kTag, "cannot load the font %s at %d pixels: the size must be positive", file.c_str(),
+                 pixelSize);
         return nullptr;
     }
     Key key{path, pixelSize, outlinePixels};

@@ -1,0 +1,153 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "LabelTestSupport.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/BitmapFontCache.h"
+#include "engine/render/BitmapLabel.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine::test {
+namespace {
+
+// tiny.fnt (CRLF lines): lineHeight 10; A (red, page 0) advance 7; B (green, page 0) advance 7,
+// xoffset 1; C (blue, page 1) advance 6; "あ" (white, page 1) advance 9; kerning A B -2.
+using BitmapLabelTest = LabelTest;
+
+TEST_F(BitmapLabelTest, ContentSizeIsTheLaidOutTextInPoints) {
+    struct Case {
+        float contentScale;
+        std::string text;
+        Size size;
+    };
+    const Case cases[] = {
+        {1, "AB", Size(12, 10)},   {2, "AB", Size(6, 5)}, {1, "AB\nC", Size(12, 20)},
+        {2, "AB\nC", Size(6, 10)}, {1, "", Size(0, 0)},
+    };
+    for (const Case& c : cases) {
+        setContentScale(c.contentScale);
+        BitmapLabel* label = BitmapLabel::create(c.text, "tiny.fnt");
+        EXPECT_EQ(label->getContentSize(), c.size) << c.text << " at " << c.contentScale;
+        EXPECT_EQ(label->getAnchorPoint(), Point(0.5f, 0.5f));
+    }
+}
+
+TEST_F(BitmapLabelTest, DrawsEachGlyphFromItsPageAtItsPlace) {
+    BitmapLabel* label = BitmapLabel::create("AB\nCあ", "tiny.fnt");
+    label->setAnchorPoint(Point(0, 0));
+    RenderContext& context = RenderDevice::getInstance().getContext();
+    uint64_t callsBefore = context.getDrawCalls();
+    SurfacePtr picture = render(label, 24, 24, Color4F(0, 0, 0, 0));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(context.getDrawCalls() - callsBefore, 2u) << "one run per page";
+    // The block is 20 high in a 24-high target: line 0 spans rows 4..13 from the top, line 1 14..23.
+    EXPECT_EQ(pixelAt(picture.get(), 2, 9), Color4B(255, 0, 0, 255));       // A
+    EXPECT_EQ(pixelAt(picture.get(), 9, 9), Color4B(0, 255, 0, 255));       // B, pulled in by kerning
+    EXPECT_EQ(pixelAt(picture.get(), 12, 9), Color4B(0, 0, 0, 0));          // B ends at 6 + 6
+    EXPECT_EQ(pixelAt(picture.get(), 2, 20), Color4B(0, 0, 255, 255));      // C
+    EXPECT_EQ(pixelAt(picture.get(), 9, 20), Color4B(255, 255, 255, 255));  // あ at pen 6
+}
+
+TEST_F(BitmapLabelTest, ColourTintsAndOpacityFades) {
+    BitmapLabel* label = BitmapLabel::create("あ", "tiny.fnt");
+    label->setAnchorPoint(Point(0, 0));
+    label->setColor(Color3B{255, 128, 0});
+    label->setOpacity(255);
+    SurfacePtr tinted = render(label, 10, 10, Color4F(0, 0, 0, 1));
+    ASSERT_TRUE(tinted);
+    EXPECT_LE(colorDistance(pixelAt(tinted.get(), 4, 4), Color4B(255, 128, 0, 255)), 1);
+    label->setOpacity(0);
+    SurfacePtr hidden = render(label, 10, 10, Color4F(0, 0, 0, 1));
+    EXPECT_EQ(pixelAt(hidden.get(), 4, 4), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(BitmapLabelTest, AlignmentAndLineWidthFollowChanges) {
+    BitmapLabel* label = BitmapLabel::create("A\nAB", "tiny.fnt");
+    EXPECT_EQ(label->getLineCount(), 2);
+    label->setAlignment(HAlign::Right);
+    label->setAnchorPoint(Point(0, 0));
+    SurfacePtr picture = render(label, 12, 20, Color4F(0, 0, 0, 0));
+    EXPECT_EQ(pixelAt(picture.get(), 2, 5), Color4B(0, 0, 0, 0));  // the short line moved right
+    EXPECT_EQ(pixelAt(picture.get(), 7, 5), Color4B(255, 0, 0, 255));
+    label->setString("A A A");
+    label->setLineWidth(12);
+    EXPECT_EQ(label->getLineCount(), 3);
+    EXPECT_EQ(label->getContentSize(), Size(12, 30));
+}
+
+TEST_F(BitmapLabelTest, OutlineRequestChangesNothing) {
+    BitmapLabel* label = BitmapLabel::create("AB", "tiny.fnt");
+    label->enableOutline(Color4B(0, 0, 0, 255), -1);
+    EXPECT_EQ(label->getContentSize(), Size(12, 10));
+    EXPECT_EQ(label->getGlyphCount(), 2u);
+}
+
+TEST_F(BitmapLabelTest, MissingFontGivesAnEmptyLabelAndALogLine) {
+    BitmapLabel* label = BitmapLabel::create("Tap Again!", "RM_404.fnt");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getFont(), nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(0, 0));
+    EXPECT_TRUE(log().contains("cannot load the bitmap font RM_404.fnt: file not found"));
+    label->setString("Touch Again!");
+    SurfacePtr picture = render(label, 4, 4);
+    EXPECT_TRUE(picture);
+}
+
+TEST_F(BitmapLabelTest, UnusableFontFilesAreRejectedWithTheReason) {
+    writeFile("nopage.fnt", "common lineHeight=10 base=8\npage id=0 file=\"gone.png\"\n");
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"binary.fnt", "binary BMFont files are not supported"},
+        {"nopage.fnt", "page 0 (gone.png) cannot be loaded"},
+    };
+    for (const Case& c : cases) {
+        BitmapLabel* label = BitmapLabel::create("A", c.file);
+        EXPECT_EQ(label->getFont(), nullptr) << c.file;
+        bool found = false;
+        for (const std::string& line : log().messages("render")) {
+            found =
+                found || (line.find(c.file) != std::string::npos && line.find(c.reason) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << c.file;
+    }
+}
+
+TEST_F(BitmapLabelTest, MissingGlyphsAreSkippedAndLoggedOncePerFontAndCharacter) {
+    BitmapLabel* label = BitmapLabel::create("AZ", "tiny.fnt");
+    EXPECT_EQ(label->getContentSize(), Size(7, 10));
+    label->setString("ZZA");
+    BitmapLabel::create("Z", "tiny.fnt");
+    std::string path = FileUtils::getInstance()->fullPathForFilename("tiny.fnt");
+    EXPECT_EQ(log().count("bitmap font " + path + " has no character U+005A (\"Z\"); it is left out"), 1u);
+}
+
+TEST_F(BitmapLabelTest, FontsAreSharedByFile) {
+    BitmapLabel* first = BitmapLabel::create("A", "tiny.fnt");
+    BitmapLabel* second = BitmapLabel::create("B", "tiny.fnt");
+    EXPECT_EQ(first->getFont(), second->getFont());
+    EXPECT_EQ(BitmapFontCache::getInstance()->getFontCount(), 1u);
+}
+
+TEST_F(BitmapLabelTest, GameFontsHaveEveryCharacterOfTheHints) {
+    const std::string assets = std::string(ZORVEL_SOURCE_DIR) + "/assets/";
+    if (!std::filesystem::exists(assets + "HD/RM_32_WH_BK.fnt"))
+        GTEST_SKIP() << "the game's fonts are not built";
+    FileUtils::getInstance()->setResourceRoot(assets);
+    FileUtils::getInstance()->setSearchPaths({"HD"});
+    setContentScale(2);
+    for (const char* text : {"もういちどタップ！", "ねらってタッチ！\n(あたるまでタッチしつづけて)",
+                             "Keep touching until\nthe mold hit a robot."}) {
+        BitmapLabel* label = BitmapLabel::create(text, "RM_32_WH_BK.fnt");
+        ASSERT_NE(label->getFont(), nullptr);
+        EXPECT_GT(label->getContentSize().width, 0) << text;
+    }
+    for (const std::string& line : log().messages("render")) ADD_FAILURE() << line;
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -74,7 +74,11 @@ def main(argv):
     with tempfile.TemporaryDirectory() as work:
         frames = art.build(CONTENT, ASSETS, work)
         shape_spec = shapes.build(CONTENT, ASSETS)
-        areas, robots = stages.build(CONTENT, ASSETS)
+        try:
+            areas, robots = stages.build(CONTENT, ASSETS)
+        except stages.StageError as error:
+            print("problem:", error, file=sys.stderr)
+            return 1
         cats = catalogs.build(CONTENT, ASSETS, areas, robots)
         chars = fonts.build(CONTENT, ASSETS, texts_of(cats, areas))
         music.build(CONTENT, ASSETS, work)

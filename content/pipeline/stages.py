@@ -19,6 +19,7 @@ KNOCK_OUT = 100.0        # a robot whose centre sinks below this height (points)
 SPIKE_BAR_Y = -30.0      # the game places the spike bar's body ("toge" of parts.plist) here
 LOWEST_PIECE = 110.0     # nothing but walls may reach below this, so a knocked-out robot reaches the spikes
 CATEGORY_ENEMY = 0x0004
+TOUCHING = 2.0           # a ledge this close to a wall counts as touching it
 
 
 class StageError(Exception):
@@ -98,6 +99,8 @@ class StageWriter:
         self.bodies = []
         self.joints = []
         self.enemy_names = []
+        self.ledge_spans = []
+        self.widest_robot = 0.0
 
     def fail(self, reason):
         raise StageError(f"{self.where}: {reason}")
@@ -114,6 +117,7 @@ class StageWriter:
             handler(*piece[1:])
         if not self.enemy_names:
             self.fail("has no robot")
+        self._check_wall_gaps()
         return {
             "gravity": {"x": 0, "y": -10}, "allowSleep": True, "autoClearForces": True, "warmStarting": True,
             "continuousPhysics": True, "subStepping": False, "stepsPerSecond": 60,
@@ -129,10 +133,21 @@ class StageWriter:
         if x < WALL_W or x > PLAY_W - WALL_W:
             self.fail(f"{what} at ({x}, {y}) lies outside the walls")
 
+    def _check_wall_gaps(self):
+        """A gap between a ledge and a wall is either closed or wide enough for every robot to fall through."""
+        for (left, right), where in self.ledge_spans:
+            for gap in (left - WALL_W, PLAY_W - WALL_W - right):
+                if TOUCHING < gap < self.widest_robot + 4:
+                    self.fail(f"ledge at {where} leaves a {gap:.0f}-point gap to a wall: a robot "
+                              f"({self.widest_robot:.0f} points wide) could wedge there")
+
     def piece_ledge(self, x, y, w, h, degrees=0.0, pattern=None):
         angle = math.radians(degrees)
         points = _box(w, h)
         self._check_static(points, x, y, angle, "ledge")
+        c, s = math.cos(angle), math.sin(angle)
+        xs = [x + px * c - py * s for px, py in points]
+        self.ledge_spans.append(((min(xs), max(xs)), (x, y)))
         self.bodies.append(_body(f"ledge{len(self.bodies)}", 0, x, y, [_polygon_fixture(points)],
                                  _props(imageType="fill", imageName=pattern or self.area["pattern"], type="wall"),
                                  angle=angle))
@@ -144,6 +159,7 @@ class StageWriter:
         points = [(px * scale, py * scale) for px, py in robot["polygon"]]
         if y <= KNOCK_OUT or _lowest(points, x, y, 0) <= KNOCK_OUT - 10:
             self.fail(f"robot {kind} starts at height {y}, not above the knock-out height {KNOCK_OUT:.0f}")
+        self.widest_robot = max(self.widest_robot, max(px for px, _ in points) - min(px for px, _ in points))
         reach = max(math.hypot(px, py) for px, py in points)
         if self.spike_top + reach >= KNOCK_OUT:
             self.fail(f"robot {kind} at scale {scale} could rest on the spike bar above the knock-out height")

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+struct PictureDifference {
+    std::string error;          // set when a picture cannot be read or the sizes differ
+    double differingShare = 0;  // share of pixels with a channel further apart than the threshold
+    int largestChannelDifference = 0;
+};
+
+// Compares two PNG files pixel by pixel (RGBA).
+PictureDifference comparePictures(const std::string& actualPath, const std::string& expectedPath,
+                                  int threshold);

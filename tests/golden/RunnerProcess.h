@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct RunnerResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the game's runner with the given arguments (optionally under a wrapper such as xvfb-run) and
+// waits for it.
+RunnerResult runRunner(const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& wrapper = {});

@@ -1,0 +1,194 @@
+// The same scene drawn by the frame renderer on every SDL backend gives the same picture (within
+// rounding), with design points mapped to frame pixels by the view's scale. Headless through SDL's
+// offscreen driver; GL backends that do not start here are skipped, saying so.
+#include <cstdlib>
+#include <memory>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "AtlasFixture.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/SdlFrameRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::test {
+namespace {
+
+constexpr int kFrameWide = 640;
+constexpr int kFrameHigh = 1136;
+
+class BackendTest : public AtlasTest {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+    void SetUp() override {
+        AtlasTest::SetUp();
+        setContentScale(2);
+        writePng("panel.png", 60, 60, [](int x, int y) {
+            bool border = x < 20 || x >= 40 || y < 20 || y >= 40;
+            return border ? Color4B(200, 120, 40, 255) : Color4B(30, 60, 90, 200);
+        });
+    }
+
+    std::unique_ptr<SdlFrameRenderer> start(const std::string& backend) {
+        RendererOptions options;
+        options.framePixels = Size(kFrameWide, kFrameHigh);
+        options.hidden = true;
+        options.backend = backend;
+        return SdlFrameRenderer::create(options);
+    }
+
+    // A scene with one of each kind of drawing, built afresh for each renderer.
+    Scene* buildScene() {
+        setContentScale(2);  // the director's end() after each frame resets it
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist"));
+        Scene* scene = Scene::create();
+        SpriteBatchNode* batch = SpriteBatchNode::create("atlas.png");
+        scene->addChild(batch);
+        for (int i = 0; i < 24; ++i) {
+            Sprite* s = Sprite::createWithSpriteFrameName(i % 3 == 0   ? "quadrants.png"
+                                                          : i % 3 == 1 ? "red.png"
+                                                                       : "trim.png");
+            s->setPosition(40.0f + (i % 6) * 48, 80.0f + (i / 6) * 60);
+            s->setScale(3);
+            s->setRotation(i * 15.0f);
+            s->setColor(Color3B{255, static_cast<uint8_t>(255 - i * 8), static_cast<uint8_t>(128 + i * 4)});
+            batch->addChild(s);
+        }
+        Scale9Sprite* panel = Scale9Sprite::create("panel.png", Rect(0, 0, 30, 30), Rect(10, 10, 10, 10));
+        panel->setContentSize(Size(200, 80));
+        panel->setPosition(160, 400);
+        scene->addChild(panel);
+        DrawNode* shapes = DrawNode::create();
+        Point triangle[3] = {Point(20, 480), Point(120, 480), Point(70, 550)};
+        shapes->drawPolygon(triangle, 3, Color4F(0.2f, 0.8f, 0.4f, 1), 2, Color4F(1, 1, 1, 1));
+        shapes->drawDot(Point(250, 520), 20, Color4F(0.9f, 0.1f, 0.6f, 0.7f));
+        shapes->drawSegment(Point(150, 470), Point(300, 560), 3, Color4F(1, 1, 0, 1));
+        scene->addChild(shapes);
+        RenderTexture* baked = RenderTexture::create(60, 60);
+        baked->beginWithClear(0.1f, 0.2f, 0.9f, 1);
+        Sprite* inside = Sprite::createWithSpriteFrameName("quadrants.png");
+        inside->setPosition(30, 30);
+        inside->setScale(2);
+        baked->visitNode(inside);
+        baked->end();
+        baked->setPosition(260, 330);
+        scene->addChild(baked);
+        return scene;
+    }
+
+    SurfacePtr drawFrame(SdlFrameRenderer& renderer) {
+        Director* director = Director::getInstance();
+        director->setFrameRenderer(&renderer);
+        director->runWithScene(buildScene());
+        renderer.captureNextFrame();
+        director->mainLoop(1.0f / 60);
+        director->setFrameRenderer(nullptr);
+        director->end();
+        const SDL_Surface* capture = renderer.getCapture();
+        return SurfacePtr(
+            capture ? SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(capture), SDL_PIXELFORMAT_ARGB8888, 0)
+                    : nullptr);
+    }
+};
+
+class BackendMatchTest : public BackendTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BackendMatchTest, GlBackendDrawsTheSoftwarePicture) {
+    SurfacePtr reference;
+    {
+        std::unique_ptr<SdlFrameRenderer> software = start("software");
+        ASSERT_TRUE(software);
+        reference = drawFrame(*software);
+    }
+    ASSERT_TRUE(reference);
+    std::unique_ptr<SdlFrameRenderer> gl = start(GetParam());
+    ASSERT_TRUE(gl);
+    if (gl->getBackendName() != GetParam()) {
+        GTEST_SKIP() << "the " << GetParam() << " renderer does not start here (SDL_VIDEODRIVER="
+                     << (SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "")
+                     << "); nothing compared";
+    }
+    SurfacePtr picture = drawFrame(*gl);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->w, reference->w);
+    ASSERT_EQ(picture->h, reference->h);
+    // Edges of turned or scaled pictures differ by filtering and rasterisation rules; the picture
+    // itself must not.
+    long farOff = 0;
+    long total = 0;
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            int d = colorDistance(pixelAt(picture.get(), x, y), pixelAt(reference.get(), x, y));
+            total += d;
+            if (d > 48) ++farOff;
+        }
+    }
+    double pixels = static_cast<double>(picture->w) * picture->h;
+    EXPECT_LT(farOff / pixels, 0.01) << farOff << " pixels differ by more than 48";
+    EXPECT_LT(total / pixels, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GlBackends, BackendMatchTest, ::testing::Values("opengles2", "opengl"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(BackendTest, DesignPointsMapToFramePixelsAndTheOverlayCoversTheFrame) {
+    std::unique_ptr<SdlFrameRenderer> renderer = start("software");
+    ASSERT_TRUE(renderer);
+    Director* director = Director::getInstance();
+    director->setFrameRenderer(renderer.get());
+    Scene* scene = Scene::create();
+    Sprite* quarter = Sprite::create();
+    quarter->setTextureRect(Rect(0, 0, 160, 284));
+    quarter->setAnchorPoint(Point());
+    quarter->setColor(Color3B{0, 0, 255});
+    scene->addChild(quarter);
+    director->runWithScene(scene);
+    renderer->captureNextFrame();
+    director->mainLoop(1.0f / 60);
+    SDL_Surface* frame = renderer->getCapture();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(pixelFromBottom(frame, 0, 0), kBlue);
+    EXPECT_EQ(pixelFromBottom(frame, 319, 567), kBlue);
+    EXPECT_EQ(pixelFromBottom(frame, 320, 100), kBlack);
+    EXPECT_EQ(pixelFromBottom(frame, 100, 568), kBlack);
+    EXPECT_EQ(renderer->getFrameDrawCalls(), 1u);
+
+    renderer->beginFrame();
+    renderer->drawOverlay(Color4B(255, 255, 255, 255));
+    SurfacePtr overlaid(renderer->readPixels());
+    renderer->endFrame();
+    EXPECT_EQ(pixelAt(overlaid.get(), 0, 0), kWhite);
+    EXPECT_EQ(pixelAt(overlaid.get(), kFrameWide - 1, kFrameHigh - 1), kWhite);
+    director->setFrameRenderer(nullptr);
+    director->end();
+
+    std::string path = dir() + "frame.png";
+    ASSERT_TRUE(renderer->saveCapture(path));
+    SurfacePtr saved(IMG_Load(path.c_str()));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->w, kFrameWide);
+    EXPECT_EQ(saved->h, kFrameHigh);
+}
+
+TEST_F(BackendTest, AnUnknownBackendFallsBackToSoftwareSayingSo) {
+    std::unique_ptr<SdlFrameRenderer> renderer = start("nosuch");
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->getBackendName(), "software");
+    EXPECT_TRUE(log().contains("no GL renderer starts (nosuch); using the software renderer"));
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -758,7 +758,7 @@ def draw_share_pictures():
                     + "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="#ffffff" opacity="0.5"/>'
                               for x, y in ((20, 30), (180, 40), (30, 170), (170, 160), (100, 20)))
                     + f'<g transform="translate(58,56) scale(3)">{inner}</g>'
-                    + text(100, 182, SHARE_TEXT[lang], 17 if lang == "jp" else 18, fill="#ffffff", sw=4)
+                    + text(100, 182, SHARE_TEXT[lang], 14 if lang == "jp" else 17, fill="#ffffff", sw=4)
                     + text(100, 34, "ZORVEL", 22, fill="#ffe27a", sw=5))
             write(f"share_mold/s_{key}_{lang}.svg", svg(200, 200, card, grad("sb", light, dark)))
 

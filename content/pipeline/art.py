@@ -23,14 +23,20 @@ def build(content, assets, work):
                 png = os.path.join(work, "frames", res, name, _stem(svg) + ".png")
                 sheets[name][res][_stem(svg) + ".png"] = png
                 jobs.append((svg, png, zoom))
+    loose = {}
     for sub, target in (("images", ""), ("tutorial", "tutorial")):
         for svg in sorted(glob.glob(os.path.join(art, sub, "*.svg"))):
             for res, zoom in SCALES.items():
-                jobs.append((svg, os.path.join(assets, res, target, _stem(svg) + ".png"), zoom))
+                png = os.path.join(assets, res, target, _stem(svg) + ".png")
+                jobs.append((svg, png, zoom))
+            loose[os.path.join(target, _stem(svg) + ".png")] = png
     for svg in sorted(glob.glob(os.path.join(art, "share_mold", "*.svg"))):
-        jobs.append((svg, os.path.join(assets, "share_mold", _stem(svg) + ".png"), 2))
+        png = os.path.join(assets, "share_mold", _stem(svg) + ".png")
+        jobs.append((svg, png, 2))
+        loose[_stem(svg) + ".png"] = png
     rasterise_all(jobs)
     os.makedirs(os.path.join(content, "contact"), exist_ok=True)
+    contact.write("loose images, help and share pictures (HD)", loose, os.path.join(content, "contact", "images.png"))
     for name, by_res in sheets.items():
         for res, frames in by_res.items():
             atlas.build(name, frames, os.path.join(assets, res))

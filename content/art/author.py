@@ -90,19 +90,21 @@ def face(cx, cy, s, mood="happy"):
     return "".join(out)
 
 
-def blob_path(cx, cy, r, bumps=9, depth=0.07, seed=1):
+def blob_path(cx, cy, r, bumps=8, depth=0.035, seed=1):
+    """A soft, slightly lumpy circle: a closed Catmull-Rom curve through jittered points."""
     rnd = random.Random(seed)
     pts = []
     for i in range(bumps * 2):
         a = 2 * math.pi * i / (bumps * 2)
-        rr = r * (1 + (depth if i % 2 == 0 else -depth * 0.3) + rnd.uniform(-0.015, 0.015))
+        rr = r * (1 + (depth if i % 2 == 0 else -depth * 0.4) + rnd.uniform(-0.012, 0.012))
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    n = len(pts)
     d = f"M{pts[0][0]:.2f},{pts[0][1]:.2f} "
-    for i in range(len(pts)):
-        p1 = pts[(i + 1) % len(pts)]
-        p2 = pts[(i + 2) % len(pts)]
-        if i % 2 == 0:
-            d += f"Q{p1[0]:.2f},{p1[1]:.2f} {p2[0]:.2f},{p2[1]:.2f} "
+    for i in range(n):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f"C{c1[0]:.2f},{c1[1]:.2f} {c2[0]:.2f},{c2[1]:.2f} {p2[0]:.2f},{p2[1]:.2f} "
     return d + "Z"
 
 

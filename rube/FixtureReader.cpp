@@ -52,7 +52,7 @@ b2EdgeShape twoSidedEdge(const b2Vec2& v1, const b2Vec2& v2) {
 }
 
 Shape readCircle(const Value& circle) {
-    float radius = json::getFloat(circle, "radius", 0.0f);
+    float radius = json::getLength(circle, "radius", 0.0f);
     if (!(radius > 0.0f)) throw FormatError("\"radius\": " + std::to_string(radius) + " must be above 0");
     b2CircleShape shape;
     shape.m_radius = radius;

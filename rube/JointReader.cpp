@@ -110,7 +110,7 @@ b2Joint* distance(const Value& joint, const Ends& ends, b2World& world) {
     b2DistanceJointDef def;
     def.localAnchorA = ends.anchorA;
     def.localAnchorB = ends.anchorB;
-    def.length = nonNegative(joint, "length");
+    def.length = json::getLength(joint, "length", 0.0f);
     float frequency = nonNegative(joint, "frequency");
     float dampingRatio = nonNegative(joint, "dampingRatio");
     if (frequency > 0.0f) {
@@ -130,7 +130,7 @@ b2Joint* rope(const Value& joint, const Ends& ends, b2World& world) {
     b2DistanceJointDef def;
     def.localAnchorA = ends.anchorA;
     def.localAnchorB = ends.anchorB;
-    def.maxLength = nonNegative(joint, "maxLength");
+    def.maxLength = json::getLength(joint, "maxLength", 0.0f);
     def.length = def.maxLength;
     def.minLength = 0.0f;
     return create(world, def, ends);
@@ -201,8 +201,8 @@ b2Joint* pulley(const Value& joint, const Ends& ends, b2World& world) {
     def.groundAnchorB = json::getVector(joint, "groundAnchorB", b2Vec2_zero);
     def.localAnchorA = ends.anchorA;
     def.localAnchorB = ends.anchorB;
-    def.lengthA = nonNegative(joint, "lengthA");
-    def.lengthB = nonNegative(joint, "lengthB");
+    def.lengthA = json::getLength(joint, "lengthA", 0.0f);
+    def.lengthB = json::getLength(joint, "lengthB", 0.0f);
     def.ratio = json::getFloat(joint, "ratio", 0.0f);
     if (!(def.ratio > b2_epsilon))
         throw FormatError("\"ratio\": " + std::to_string(def.ratio) + " must be above 0");

@@ -45,6 +45,13 @@ std::string describe(double number) {
     return out.str();
 }
 
+float checkMagnitude(float value, const char* key, double limit) {
+    if (std::fabs(value) > limit) {
+        throw FormatError(quoted(key) + ": " + describe(value) + " is beyond " + describe(limit));
+    }
+    return value;
+}
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -69,7 +76,7 @@ float hexToFloat(const Value& value, const char* key) {
     if (!std::isfinite(result)) {
         throw FormatError(quoted(key) + ": \"" + text + "\" is " + (std::isnan(result) ? "NaN" : "infinite"));
     }
-    return result;
+    return checkMagnitude(result, key, kMaxMagnitude);
 }
 
 }  // namespace
@@ -86,7 +93,7 @@ float toFloat(const Value& value, const char* key) {
     if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
         throw FormatError(quoted(key) + ": " + describe(number) + " is out of a float's range");
     }
-    return static_cast<float>(number);
+    return checkMagnitude(static_cast<float>(number), key, kMaxMagnitude);
 }
 
 float getFloat(const Value& object, const char* key, float fallback) {
@@ -102,7 +109,11 @@ float getFloatAtLeast(const Value& object, const char* key, float fallback, floa
     return result;
 }
 
-b2Vec2 toVector(const Value& value, const char* key) {
+float getLength(const Value& object, const char* key, float fallback) {
+    return checkMagnitude(getFloatAtLeast(object, key, fallback, 0.0f), key, kMaxLength);
+}
+
+b2Vec2 toVector(const Value& value, const char* key, double limit) {
     if (value.IsNumber()) {
         if (value.GetDouble() != 0.0) wrongType(key, "a vector or the number 0", value);
         return b2Vec2_zero;
@@ -111,7 +122,7 @@ b2Vec2 toVector(const Value& value, const char* key) {
     const Value* x = find(value, "x");
     const Value* y = find(value, "y");
     if (!x || !y) throw FormatError(quoted(key) + ": a vector needs both \"x\" and \"y\"");
-    return {toFloat(*x, key), toFloat(*y, key)};
+    return {checkMagnitude(toFloat(*x, key), key, limit), checkMagnitude(toFloat(*y, key), key, limit)};
 }
 
 b2Vec2 getVector(const Value& object, const char* key, b2Vec2 fallback) {
@@ -176,7 +187,8 @@ std::vector<b2Vec2> getVertices(const Value& object, const char* key) {
     std::vector<b2Vec2> result;
     result.reserve(xs->Size());
     for (rapidjson::SizeType i = 0; i < xs->Size(); ++i) {
-        result.push_back({toFloat((*xs)[i], key), toFloat((*ys)[i], key)});
+        result.push_back({checkMagnitude(toFloat((*xs)[i], key), key, kMaxLength),
+                          checkMagnitude(toFloat((*ys)[i], key), key, kMaxLength)});
     }
     return result;
 }
@@ -218,7 +230,7 @@ CustomProperties::Value readPropertyValue(const Value& property) {
         case 'b':
             return getBool(property, kind, false);
         case 'v':
-            return toVector(*value, kind);
+            return toVector(*value, kind, kMaxMagnitude);
         default:
             return toColor(*value, kind);
     }

@@ -14,23 +14,32 @@ namespace rube::json {
 
 using Value = rapidjson::Value;
 
+// Largest magnitude of any number: products of two stay within a float.
+constexpr double kMaxMagnitude = 1e18;
+// Largest coordinate, length or speed (metres, metres per second): Box2D's float geometry (areas,
+// centroids, bounding boxes) stays exact enough far below overflow.
+constexpr double kMaxLength = 1e6;
+
 // The member `key` of `object`, or null when absent.
 const Value* find(const Value& object, const char* key);
 
-// A float written as a JSON number or as 8 hex digits of its IEEE-754 bits; always finite.
+// A float written as a JSON number or as 8 hex digits of its IEEE-754 bits; finite, within
+// kMaxMagnitude.
 float toFloat(const Value& value, const char* key);
 float getFloat(const Value& object, const char* key, float fallback);
 // As getFloat, and at least `min`.
 float getFloatAtLeast(const Value& object, const char* key, float fallback, float min);
-// {"x": float, "y": float}, or the plain number 0 for the zero vector.
-b2Vec2 toVector(const Value& value, const char* key);
+// A length in 0..kMaxLength.
+float getLength(const Value& object, const char* key, float fallback);
+// {"x": float, "y": float}, or the plain number 0 for the zero vector; components within `limit`.
+b2Vec2 toVector(const Value& value, const char* key, double limit = kMaxLength);
 b2Vec2 getVector(const Value& object, const char* key, b2Vec2 fallback);
 bool getBool(const Value& object, const char* key, bool fallback);
 // A whole number within [min, max].
 int toInt(const Value& value, const char* key, int min, int max);
 int getInt(const Value& object, const char* key, int fallback, int min, int max);
 std::string getString(const Value& object, const char* key);
-// {"x": [floats], "y": [floats]} of equal lengths; empty when absent.
+// {"x": [floats], "y": [floats]} of equal lengths, components within kMaxLength; empty when absent.
 std::vector<b2Vec2> getVertices(const Value& object, const char* key);
 // [r, g, b] or [r, g, b, a] of 0..255.
 Color toColor(const Value& value, const char* key);

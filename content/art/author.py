@@ -325,7 +325,7 @@ def draw_buttons():
             f'<path d="M{{a}},{{m}} l{{s}},-{{s}} M{{a}},{{m}} l{{s}},{{s}} M{{a}},{{m}} h{{l}}" fill="none" '
             f'stroke="#fff" stroke-width="3.4" stroke-linecap="round" stroke-linejoin="round"/>')
     write("atlas/btn/btn_back.svg", round_button(44, "#ff9a8a", "#e24c3c", left.format(a=13, m=22, s=8, l=18)))
-    write("atlas/btn/btn_return.svg", round_button(34, "#ff9a8a", "#e24c3c", left.format(a=10, m=17, s=6, l=14)))
+    write("atlas/btn/btn_return.svg", round_button(30, "#ff9a8a", "#e24c3c", left.format(a=9, m=15, s=5, l=12)))
     light, dark = MOLD_COLOURS["mold_pink.png"]
     defs, mold = mold_body(26, 24, 11, light, dark, gid="mc")
     swap = (f'<path d="M9,40 a18,12 0 0 0 34,0" fill="none" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>'
@@ -417,11 +417,12 @@ def draw_stage_select():
                               ("stage_icon_normal", "#bdf29e", "#68c24e"),
                               ("stage_icon_gold", "#fff0a0", "#f2b82a"),
                               ("stage_icon_locked", "#b9bcc6", "#80838f")):
-        defs, body = plate(56, 58, top, bottom)
+        defs, body = plate(50, 52, top, bottom, rx=11)
         if name == "stage_icon_locked":
-            body += (f'<path d="M22,24 V20 a6,6 0 0 1 12,0 V24" fill="none" stroke="{INK}" stroke-width="3"/>'
-                     f'<rect x="19" y="23" width="18" height="14" rx="3" fill="#6b6f80" stroke="{INK}" stroke-width="2"/>')
-        write(f"atlas/stage_select/{name}.svg", svg(56, 58, body, defs))
+            body += (f'<path d="M35,11 V8 a4,4 0 0 1 8,0 V11" fill="none" stroke="{INK}" stroke-width="2.2"/>'
+                     f'<rect x="33" y="10" width="12" height="10" rx="2" fill="#ffcf40" stroke="{INK}" '
+                     f'stroke-width="1.6"/>')
+        write(f"atlas/stage_select/{name}.svg", svg(50, 52, body, defs))
     write("atlas/stage_select/stage_icon_star.svg", svg(14, 14, star(7, 7.5, 6.3, sw=1.4)))
     crown = (f'<path d="M4,20 L3,6 L10,12 L16,3 L22,12 L29,6 L28,20 Z" fill="#ffd447" stroke="{INK}" stroke-width="2" '
              f'stroke-linejoin="round"/><circle cx="16" cy="15" r="2.4" fill="#ff6b6b"/>'
@@ -446,9 +447,9 @@ def draw_stage_select():
 
 def draw_ui():
     defs = grad("h", "#fffaf0", "#ffe6b8")
-    write("atlas/ui/bg_area_info.svg", svg(310, 72,
-          f'<rect x="2" y="4" width="306" height="66" rx="16" fill="{INK}" opacity="0.8"/>'
-          f'<rect x="2" y="2" width="306" height="64" rx="16" fill="url(#h)" stroke="{INK}" stroke-width="2.4"/>',
+    write("atlas/ui/bg_area_info.svg", svg(310, 66,
+          f'<rect x="2" y="4" width="306" height="60" rx="16" fill="{INK}" opacity="0.8"/>'
+          f'<rect x="2" y="2" width="306" height="58" rx="16" fill="url(#h)" stroke="{INK}" stroke-width="2.4"/>',
           defs))
     write("atlas/ui/bg_se_rect.svg", svg(320, 180,
           f'<rect x="0" y="0" width="320" height="180" fill="#1f2a44" opacity="0.72"/>'

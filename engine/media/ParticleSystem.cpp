@@ -123,7 +123,8 @@ void ParticleSystem::emit(float dt) {
         spawnParticle();
         emitCounter_ -= 1;
     }
-    if (particles_.size() >= capacity) emitCounter_ = 0;
+    // A full system owes at most the particle that replaces the next one to die.
+    if (particles_.size() >= capacity) emitCounter_ = std::min(emitCounter_, 1.0f);
     elapsed_ += dt;
     if (config_.duration > 0 && elapsed_ >= config_.duration) stopSystem();
 }

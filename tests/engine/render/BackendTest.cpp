@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include "AtlasFixture.h"
+#include "engine/core/RefPtr.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
@@ -181,6 +182,39 @@ TEST_F(BackendTest, DesignPointsMapToFramePixelsAndTheOverlayCoversTheFrame) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->w, kFrameWide);
     EXPECT_EQ(saved->h, kFrameHigh);
+}
+
+TEST_F(BackendTest, RenderTextureDrawnDuringAFrameLeavesTheFrameIntact) {
+    std::unique_ptr<SdlFrameRenderer> renderer = start("software");
+    ASSERT_TRUE(renderer);
+    auto square = [](float x, Color3B color) {
+        Sprite* s = Sprite::create();
+        s->setTextureRect(Rect(0, 0, 20, 20));
+        s->setAnchorPoint(Point());
+        s->setPosition(x, 0);
+        s->setColor(color);
+        return s;
+    };
+    RefPtr<Sprite> before = square(0, Color3B{255, 0, 0});
+    RefPtr<Sprite> after = square(40, Color3B{0, 255, 0});
+    RefPtr<Sprite> baked = square(0, Color3B{0, 0, 255});
+    RenderTexture* target = RenderTexture::create(20, 20);
+
+    renderer->beginFrame();
+    before->visit(renderer->context(), AffineTransform::identity());  // still waiting in the batch
+    target->beginWithClear(1, 1, 1, 1);
+    target->visitNode(baked.get());
+    target->end();
+    after->visit(renderer->context(), AffineTransform::identity());
+    SurfacePtr frame(renderer->readPixels());
+    renderer->endFrame();
+
+    EXPECT_EQ(pixelFromBottom(frame.get(), 10, 10), kRed);
+    EXPECT_EQ(pixelFromBottom(frame.get(), 90, 10), kGreen);
+    EXPECT_EQ(pixelFromBottom(frame.get(), 60, 10), kBlack);
+    SurfacePtr texture(target->newImage());
+    EXPECT_EQ(pixelAt(texture.get(), 10, 10), kBlue);
+    EXPECT_EQ(texture->w, 40);  // 20 points at the content scale of 2
 }
 
 TEST_F(BackendTest, AnUnknownBackendFallsBackToSoftwareSayingSo) {

@@ -446,15 +446,17 @@ def draw_stage_select():
 # --- ui panels ------------------------------------------------------------------------------------
 
 def draw_ui():
-    defs = grad("h", "#fffaf0", "#ffe6b8")
+    # The game writes white text on this header: keep it dark.
+    defs = grad("h", "#4a8fd6", "#2a5d9c")
     write("atlas/ui/bg_area_info.svg", svg(310, 66,
           f'<rect x="2" y="4" width="306" height="60" rx="16" fill="{INK}" opacity="0.8"/>'
-          f'<rect x="2" y="2" width="306" height="58" rx="16" fill="url(#h)" stroke="{INK}" stroke-width="2.4"/>',
+          f'<rect x="2" y="2" width="306" height="58" rx="16" fill="url(#h)" stroke="{INK}" stroke-width="2.4"/>'
+          f'<rect x="6" y="6" width="298" height="50" rx="12" fill="none" stroke="#ffffff" stroke-width="1.5" '
+          f'opacity="0.6"/>',
           defs))
     write("atlas/ui/bg_se_rect.svg", svg(320, 180,
           f'<rect x="0" y="0" width="320" height="180" fill="#1f2a44" opacity="0.72"/>'
-          f'<rect x="0" y="0" width="320" height="4" fill="#ffd447"/><rect x="0" y="176" width="320" height="4" '
-          f'fill="#ffd447"/>'))
+          f'<rect x="0" y="176" width="320" height="4" fill="#ffd447"/>'))
     write("atlas/ui/bg_new_record.svg", svg(320, 50,
           '<rect x="0" y="0" width="320" height="50" fill="#e24c3c" opacity="0.85"/>'
           '<rect x="0" y="3" width="320" height="2" fill="#fff" opacity="0.7"/>'

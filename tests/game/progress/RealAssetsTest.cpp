@@ -8,7 +8,10 @@
 #include "ProgressFixture.h"
 #include "TutorialHelper.h"
 #include "engine/core/Device.h"
+#include "engine/core/RefPtr.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "vaskel/GameData.h"
 
 namespace progress_test {
@@ -58,6 +61,26 @@ TEST_F(RealAssets, CatalogsLoadWithoutErrors) {
             }
         }
         expectNoErrors();
+    }
+}
+
+TEST_F(RealAssets, EveryEnemyKindHasItsShapeInItsAtlas) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (AreaData* area : AreaHolder::getInstance()->getAreas()) {
+        for (StageData* stage : area->getStages()) {
+            for (const std::string& name : stage->getEnemies()) {
+                SCOPED_TRACE(stage->getID() + " " + name);
+                ASSERT_TRUE(frames->addSpriteFramesWithFile(name + ".plist"));
+                EnemyData* enemy = EnemyDataHolder::getInstance()->getDataByName(name);
+                ASSERT_NE(enemy, nullptr);
+                engine::RefPtr<engine::Sprite> shape = enemy->makeShape();
+                EXPECT_NE(shape.get(), nullptr);
+                for (int i = 1; i <= enemy->getNumBroken(); ++i) {
+                    EXPECT_TRUE(frames->hasSpriteFrame(name + "_broken" + std::to_string(i) + ".png"));
+                }
+                frames->removeSpriteFramesFromFile(name + ".plist");
+            }
+        }
     }
 }
 

@@ -681,8 +681,9 @@ def draw_clear_effect():
 # --- loose images ---------------------------------------------------------------------------------
 
 def draw_images():
+    # Nine-slice, border 10: dialogs write white titles and light beige contents on it, so it is dark.
     write("images/bg_cmn_dlg.svg", svg(40, 40,
-          f'<rect x="1.5" y="1.5" width="37" height="37" rx="8" fill="#fffaf0" stroke="{INK}" stroke-width="3"/>'
+          f'<rect x="1.5" y="1.5" width="37" height="37" rx="8" fill="#2f3656" stroke="{INK}" stroke-width="3"/>'
           f'<rect x="5" y="5" width="30" height="30" rx="5" fill="none" stroke="#ffd98a" stroke-width="1.5"/>'))
     scenes = {
         "area1": ("#bfe9ff", "#f0fbff", "#7ccf5a", "#b2e594"),

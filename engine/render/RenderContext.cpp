@@ -36,7 +36,11 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer) {
 
 void RenderContext::drawQuad(Texture* texture, const Quad& quad, BlendMode blend,
                              const AffineTransform& transform) {
-    drawTriangles(texture, quad.data(), quad.size(), kQuadIndices, 6, blend, transform);
+    beginRun(texture, blend);
+    if (texture && !runTexture_) return;
+    int base = static_cast<int>(vertices_.size());
+    appendVertices(quad.data(), quad.size(), transform);
+    for (int index : kQuadIndices) indices_.push_back(base + index);
 }
 
 void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, size_t count, BlendMode blend,
@@ -52,15 +56,18 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, size
 void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, size_t count, const int* indices,
                                   size_t indexCount, BlendMode blend, const AffineTransform& transform) {
     if (count == 0 || indexCount < 3) return;
+    size_t used = indexCount - indexCount % 3;
+    for (size_t i = 0; i < used; ++i) {
+        if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= count) {
+            ENGINE_ASSERT(false, "render: drawTriangles index out of range; nothing drawn");
+            return;
+        }
+    }
     beginRun(texture, blend);
     if (texture && !runTexture_) return;
     int base = static_cast<int>(vertices_.size());
     appendVertices(vertices, count, transform);
-    for (size_t i = 0; i < indexCount - indexCount % 3; ++i) {
-        ENGINE_ASSERT(indices[i] >= 0 && static_cast<size_t>(indices[i]) < count,
-                      "render: index out of range");
-        indices_.push_back(base + std::clamp(indices[i], 0, static_cast<int>(count) - 1));
-    }
+    for (size_t i = 0; i < used; ++i) indices_.push_back(base + indices[i]);
 }
 
 void RenderContext::beginRun(Texture* texture, BlendMode blend) {

@@ -189,8 +189,9 @@ def title_tree():
                 {"type": "node", "name": "tree", "tag": 1, "size": [310, 420], "anchor": [0.5, 0],
                  "position": [160, 4], "z": 1,
                  "children": [
-                     sprite("title_tree_trunk.png", name="trunk", anchor=[0.5, 0], position=[155, 0], scale=1.5),
-                     sprite("title_tree_crown.png", name="crown", position=[155, 342], z=1),
+                     sprite("title_tree_trunk.png", name="trunk", anchor=[0.5, 0], position=[155, 0], scaleX=1.15,
+                            scaleY=1.5),
+                     sprite("title_tree_crown.png", name="crown", position=[155, 330], z=1),
                  ]},
                 sprite("title_dancer1.png", name="dancer1", tag=100, anchor=[0.5, 0], position=[40, 14], z=2),
                 sprite("title_elder.png", name="elder", tag=100, anchor=[0.5, 0], position=[92, 12], z=2),

@@ -1,4 +1,5 @@
-"""Rebuilds assets/ from content/: art, fonts, catalogs, stages, shapes, music; then checks them.
+"""Rebuilds assets/ from content/: art, fonts, catalogs, stages, shapes, music, then the effect files
+(content/media/build_media.py); then checks them.
 
 --playtest also plays every stage with content/pipeline/playtest.cpp (needs g++, libbox2d-dev,
 rapidjson-dev) and writes content/stages/playtest.txt."""
@@ -22,16 +23,37 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(HERE)
 ASSETS = os.path.join(os.path.dirname(CONTENT), "assets")
 FOLDERS = ("HD", "SD", "physics", "gamedata", "stages", "share_mold")
+# Files of assets/ this pipeline wrote last time; others (the effect files of content/media) are left alone.
+OUTPUTS = os.path.join(HERE, "outputs.txt")
+MEDIA = os.path.join(CONTENT, "media", "build_media.py")
 
 
-def clean():
+def staging_area(work):
+    staged = os.path.join(work, "assets")
     for folder in FOLDERS:
-        shutil.rmtree(os.path.join(ASSETS, folder), ignore_errors=True)
-        os.makedirs(os.path.join(ASSETS, folder))
+        os.makedirs(os.path.join(staged, folder))
+    return staged
 
 
-def optimise_pngs():
-    pngs = [os.path.join(root, f) for root, _, files in os.walk(ASSETS) for f in files if f.endswith(".png")]
+def publish(staged):
+    """Moves the staged files into assets/, removing what an earlier build wrote and this one did not."""
+    produced = sorted(os.path.relpath(os.path.join(root, f), staged)
+                      for root, _, files in os.walk(staged) for f in files)
+    if os.path.exists(OUTPUTS):
+        with open(OUTPUTS, encoding="utf-8") as f:
+            for old in set(f.read().split()) - set(produced):
+                if os.path.exists(os.path.join(ASSETS, old)):
+                    os.remove(os.path.join(ASSETS, old))
+    for rel in produced:
+        target = os.path.join(ASSETS, rel)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(os.path.join(staged, rel), target)
+    with open(OUTPUTS, "w", encoding="utf-8") as f:
+        f.write("\n".join(produced) + "\n")
+
+
+def optimise_pngs(staged):
+    pngs = [os.path.join(root, f) for root, _, files in os.walk(staged) for f in files if f.endswith(".png")]
     subprocess.run(["pngquant", "--force", "--skip-if-larger", "--quality", "85-100", "--speed", "1",
                     "--strip", "--ext", ".png"] + pngs, check=False)
 
@@ -70,19 +92,21 @@ def playtest(work, areas, mold):
 
 
 def main(argv):
-    clean()
     with tempfile.TemporaryDirectory() as work:
-        frames = art.build(CONTENT, ASSETS, work)
-        shape_spec = shapes.build(CONTENT, ASSETS)
+        staged = staging_area(work)
+        frames = art.build(CONTENT, staged, work)
+        shape_spec = shapes.build(CONTENT, staged)
         try:
-            areas, robots = stages.build(CONTENT, ASSETS)
+            areas, robots = stages.build(CONTENT, staged)
         except stages.StageError as error:
             print("problem:", error, file=sys.stderr)
             return 1
-        cats = catalogs.build(CONTENT, ASSETS, areas, robots)
-        chars = fonts.build(CONTENT, ASSETS, texts_of(cats, areas))
-        music.build(CONTENT, ASSETS, work)
-        optimise_pngs()
+        cats = catalogs.build(CONTENT, staged, areas, robots)
+        chars = fonts.build(CONTENT, staged, texts_of(cats, areas))
+        music.build(CONTENT, staged, work)
+        optimise_pngs(staged)
+        publish(staged)
+        subprocess.run([sys.executable, "-B", MEDIA], check=True)
         problems = check.check(ASSETS, areas, robots, cats, chars)
         if not problems:
             preview.build(CONTENT, ASSETS, areas, robots)

@@ -162,9 +162,43 @@ def check(assets, areas, robots, catalogs, font_chars):
         if size and (size[0] < FULL_SCREEN[0] or size[1] < FULL_SCREEN[1]):
             report.add(f"{atlas}.plist", frame, f"smaller than {FULL_SCREEN}")
 
+    check_effect_files(assets, atlases, report)
     check_areas(assets, areas, atlases, report, on_screens)
     check_glyphs(catalogs, areas, font_chars, report)
     return report.problems
+
+
+# Effect files (made by content/media) and the atlas each of their pictures must come from.
+EFFECT_PICTURES = {
+    "ZorvelAnimations.ExportJson": {"explosion_": "explosion", "clear_": "clear_effect", "touch_next_": "tutorial"},
+    "title_tree.json": {"": "title"},
+}
+PARTICLE_LISTS = ["clear_particle.plist", "get_star.plist", "spawn_particle.plist"]
+
+
+def check_effect_files(assets, atlases, report):
+    for name, homes in EFFECT_PICTURES.items():
+        path = os.path.join(assets, "gamedata", name)
+        if not os.path.exists(path):
+            report.add(name, "-", "file missing")
+            continue
+        with open(path, encoding="utf-8") as f:
+            pictures = set(re.findall(r'"([^"/]+\.png)"', f.read()))
+        for picture in sorted(pictures):
+            home = next(atlas for prefix, atlas in sorted(homes.items(), reverse=True) if picture.startswith(prefix))
+            if picture not in atlases.get(home, {}):
+                report.add(name, picture, f"not a frame of the {home} atlas")
+    for name in PARTICLE_LISTS:
+        path = os.path.join(assets, "gamedata", name)
+        if not os.path.exists(path):
+            report.add(name, "-", "file missing")
+            continue
+        root = ET.parse(path).getroot()[0]
+        values = dict(zip([k.text for k in root[0::2]], [v.text for v in root[1::2]]))
+        texture = values.get("textureFileName")
+        for res in ("SD", "HD"):
+            if not texture or not os.path.exists(os.path.join(assets, res, texture)):
+                report.add(name, "textureFileName", f"{res}/{texture} missing")
 
 
 def _image_size(path):

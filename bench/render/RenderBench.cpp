@@ -4,6 +4,8 @@
 // finished (a 1-pixel read-back). Run with SDL_VIDEODRIVER=offscreen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -135,40 +137,29 @@ void waitForFrame(SDL_Renderer* renderer) {
     benchmark::DoNotOptimize(pixel);
 }
 
-void engineFrame(benchmark::State& state, const std::string& backendName) {
-    Backend* backend = backendFor(backendName);
-    if (!backend) {
-        state.SkipWithError(("the " + backendName + " renderer does not start here").c_str());
-        return;
-    }
-    bootDirector();
-    RefPtr<Node> root = buildScene(backend->atlas.get(), static_cast<int>(state.range(0)));
-    SdlFrameRenderer& renderer = *backend->renderer;
-    for (auto _ : state) {
+// The engine's frame: traversal, batching, one draw call, present, wait.
+struct EngineFrame {
+    SdlFrameRenderer& renderer;
+    RefPtr<Node> root;
+
+    void draw() {
         renderer.beginFrame();
         root->visit(renderer.context(), AffineTransform::identity());
         renderer.endFrame();
         waitForFrame(renderer.getSdlRenderer());
     }
-    state.counters["draw_calls"] = static_cast<double>(renderer.getFrameDrawCalls());
-}
+};
 
-void rawFrame(benchmark::State& state, const std::string& backendName) {
-    Backend* backend = backendFor(backendName);
-    if (!backend) {
-        state.SkipWithError(("the " + backendName + " renderer does not start here").c_str());
-        return;
-    }
-    bootDirector();
-    RefPtr<Node> root = buildScene(backend->atlas.get(), static_cast<int>(state.range(0)));
+// The same quads, made once, sent with one raw call.
+struct RawFrame {
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    collectQuads(root.get(), vertices, indices);
-    SDL_Renderer* renderer = backend->renderer->getSdlRenderer();
-    SDL_Texture* texture = backend->atlas->getSdlTexture();
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    for (auto _ : state) {
+
+    void draw() {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
@@ -176,7 +167,70 @@ void rawFrame(benchmark::State& state, const std::string& backendName) {
         SDL_RenderPresent(renderer);
         waitForFrame(renderer);
     }
+};
+
+struct Frames {
+    std::unique_ptr<EngineFrame> engine;
+    std::unique_ptr<RawFrame> raw;
+};
+
+bool makeFrames(benchmark::State& state, const std::string& backendName, Frames& frames) {
+    Backend* backend = backendFor(backendName);
+    if (!backend) {
+        state.SkipWithError(("the " + backendName + " renderer does not start here").c_str());
+        return false;
+    }
+    bootDirector();
+    RefPtr<Node> root = buildScene(backend->atlas.get(), static_cast<int>(state.range(0)));
+    frames.raw = std::make_unique<RawFrame>(
+        RawFrame{backend->renderer->getSdlRenderer(), backend->atlas->getSdlTexture(), {}, {}});
+    collectQuads(root.get(), frames.raw->vertices, frames.raw->indices);
+    frames.engine = std::make_unique<EngineFrame>(EngineFrame{*backend->renderer, root});
+    // Warm up both paths (shader compiles, first uploads) outside the measurement.
+    for (int i = 0; i < 3; ++i) {
+        frames.engine->draw();
+        frames.raw->draw();
+    }
+    return true;
+}
+
+void engineFrame(benchmark::State& state, const std::string& backendName) {
+    Frames frames;
+    if (!makeFrames(state, backendName, frames)) return;
+    for (auto _ : state) frames.engine->draw();
+    state.counters["draw_calls"] = static_cast<double>(frames.engine->renderer.getFrameDrawCalls());
+}
+
+void rawFrame(benchmark::State& state, const std::string& backendName) {
+    Frames frames;
+    if (!makeFrames(state, backendName, frames)) return;
+    for (auto _ : state) frames.raw->draw();
     state.counters["draw_calls"] = 1;
+}
+
+// Engine and raw frames alternately, so both see the same machine load; reports each one's mean
+// and their ratio.
+void pairedFrames(benchmark::State& state, const std::string& backendName) {
+    using Clock = std::chrono::steady_clock;
+    Frames frames;
+    if (!makeFrames(state, backendName, frames)) return;
+    Clock::duration engineTime{};
+    Clock::duration rawTime{};
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        frames.engine->draw();
+        Clock::time_point t1 = Clock::now();
+        frames.raw->draw();
+        rawTime += Clock::now() - t1;
+        engineTime += t1 - t0;
+    }
+    double n = static_cast<double>(state.iterations());
+    double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / n;
+    double rawMs = std::chrono::duration<double, std::milli>(rawTime).count() / n;
+    state.counters["engine_ms"] = engineMs;
+    state.counters["raw_ms"] = rawMs;
+    state.counters["ratio"] = engineMs / rawMs;
+    state.counters["draw_calls"] = static_cast<double>(frames.engine->renderer.getFrameDrawCalls());
 }
 
 // Traversal and vertex building alone: the context has no renderer, so its flush sends nothing.
@@ -208,10 +262,19 @@ void BM_EngineCpuOnly(benchmark::State& state) {
     engineCpuOnly(state);
 }
 
+void BM_Paired_GLES2(benchmark::State& state) {
+    pairedFrames(state, "opengles2");
+}
+void BM_Paired_Software(benchmark::State& state) {
+    pairedFrames(state, "software");
+}
+
 BENCHMARK(BM_EngineFrame_GLES2)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawGeometry_GLES2)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineFrame_Software)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawGeometry_Software)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Paired_GLES2)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Paired_Software)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineCpuOnly)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,11 +19,6 @@ public:
     Node* getStencil() const { return stencil_.get(); }
     void setClippingRect(const Rect& rect) { clippingRect_ = rect; }
     void clearClippingRect() { clippingRect_.reset(); }
-    // Kept for callers that set them; the rectangle clip does not look at stencil pixels.
-    void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
-    float getAlphaThreshold() const { return alphaThreshold_; }
-    void setInverted(bool inverted) { inverted_ = inverted; }
-    bool isInverted() const { return inverted_; }
 
     void visit(RenderContext& context, const AffineTransform& parentTransform) override;
 
@@ -33,8 +28,6 @@ private:
 
     RefPtr<Node> stencil_;
     std::optional<Rect> clippingRect_;
-    float alphaThreshold_ = 1;
-    bool inverted_ = false;
 };
 
 }  // namespace engine

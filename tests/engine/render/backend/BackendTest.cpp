@@ -42,9 +42,10 @@ protected:
         });
     }
 
-    std::unique_ptr<SdlFrameRenderer> start(const std::string& backend) {
+    std::unique_ptr<SdlFrameRenderer> start(const std::string& backend, Size window = Size()) {
         RendererOptions options;
         options.framePixels = Size(kFrameWide, kFrameHigh);
+        options.windowPixels = window;
         options.hidden = true;
         options.backend = backend;
         return SdlFrameRenderer::create(options);
@@ -145,8 +146,11 @@ TEST_P(BackendMatchTest, GlBackendDrawsTheSoftwarePicture) {
 INSTANTIATE_TEST_SUITE_P(GlBackends, BackendMatchTest, ::testing::Values("opengles2", "opengl"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST_F(BackendTest, DesignPointsMapToFramePixelsAndTheOverlayCoversTheFrame) {
-    std::unique_ptr<SdlFrameRenderer> renderer = start("software");
+// A window smaller than the frame (fitted to the screen) still gets whole frames.
+class FrameMappingTest : public BackendTest, public ::testing::WithParamInterface<Size> {};
+
+TEST_P(FrameMappingTest, DesignPointsMapToFramePixelsAndTheOverlayCoversTheFrame) {
+    std::unique_ptr<SdlFrameRenderer> renderer = start("software", GetParam());
     ASSERT_TRUE(renderer);
     Director* director = Director::getInstance();
     director->setFrameRenderer(renderer.get());
@@ -161,6 +165,8 @@ TEST_F(BackendTest, DesignPointsMapToFramePixelsAndTheOverlayCoversTheFrame) {
     director->mainLoop(1.0f / 60);
     SDL_Surface* frame = renderer->getCapture();
     ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->w, kFrameWide);
+    ASSERT_EQ(frame->h, kFrameHigh);
     EXPECT_EQ(pixelFromBottom(frame, 0, 0), kBlue);
     EXPECT_EQ(pixelFromBottom(frame, 319, 567), kBlue);
     EXPECT_EQ(pixelFromBottom(frame, 320, 100), kBlack);
@@ -183,6 +189,11 @@ TEST_F(BackendTest, DesignPointsMapToFramePixelsAndTheOverlayCoversTheFrame) {
     EXPECT_EQ(saved->w, kFrameWide);
     EXPECT_EQ(saved->h, kFrameHigh);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, FrameMappingTest, ::testing::Values(Size(), Size(320, 568)),
+                         [](const auto& info) {
+                             return info.param.width > 0 ? std::string("fitted") : std::string("frame_sized");
+                         });
 
 TEST_F(BackendTest, RenderTextureDrawnDuringAFrameLeavesTheFrameIntact) {
     std::unique_ptr<SdlFrameRenderer> renderer = start("software");

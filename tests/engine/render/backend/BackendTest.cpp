@@ -228,6 +228,24 @@ TEST_F(BackendTest, RenderTextureDrawnDuringAFrameLeavesTheFrameIntact) {
     EXPECT_EQ(texture->w, 40);  // 20 points at the content scale of 2
 }
 
+TEST_F(BackendTest, NearestFilteringKeepsScaledTexelsSharp) {
+    std::unique_ptr<SdlFrameRenderer> gl = start("opengles2");
+    ASSERT_TRUE(gl);
+    if (gl->getBackendName() != "opengles2") GTEST_SKIP() << "the opengles2 renderer does not start here";
+    setContentScale(1);
+    writePng("pair.png", 2, 1, [](int x, int) { return x == 0 ? kBlack : kWhite; });
+    RefPtr<Sprite> pair = Sprite::create("pair.png");
+    pair->setAnchorPoint(Point());
+    pair->setScale(16);  // 32 x 16 points
+
+    pair->getTexture()->setAntiAliasTexParameters();
+    Color4B blended = pixelAt(render(pair.get(), 32, 16).get(), 15, 8);
+    pair->getTexture()->setAliasTexParameters();
+    Color4B sharp = pixelAt(render(pair.get(), 32, 16).get(), 15, 8);
+    EXPECT_GT(blended.r, 60);  // next to the middle, linear filtering mixes black and white
+    EXPECT_EQ(sharp, kBlack);
+}
+
 TEST_F(BackendTest, AnUnknownBackendFallsBackToSoftwareSayingSo) {
     std::unique_ptr<SdlFrameRenderer> renderer = start("nosuch");
     ASSERT_TRUE(renderer);

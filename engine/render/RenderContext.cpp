@@ -106,6 +106,13 @@ void RenderContext::flush() {
     indices_.clear();
 }
 
+void RenderContext::textureGoing(SDL_Texture* texture) {
+    if (texture && texture == runTexture_) {
+        flush();
+        runTexture_ = nullptr;
+    }
+}
+
 void RenderContext::pushTarget(const RenderTarget& target) {
     flush();
     targets_.push_back(target);

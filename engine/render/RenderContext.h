@@ -40,6 +40,8 @@ public:
                        size_t indexCount, BlendMode blend, const AffineTransform& transform);
     // Sends what is collected to SDL.
     void flush();
+    // A texture is about to be destroyed: geometry still waiting for it is sent first.
+    void textureGoing(SDL_Texture* texture);
 
     // The target stack; the bottom entry is the frame. Pushing flushes, popping flushes and restores
     // the previous target (with its clip).

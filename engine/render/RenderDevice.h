@@ -25,6 +25,8 @@ public:
 
     SDL_Renderer* getRenderer();
     RenderContext& getContext();
+    // The context when a renderer is in use, without making the fallback one.
+    RenderContext* findContext() const { return context_.get(); }
     uint64_t getGeneration() const { return generation_; }
     bool isSoftwareFallback() const { return ownsRenderer_; }
 

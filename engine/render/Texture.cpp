@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Director.h"
 
@@ -111,8 +112,11 @@ SDL_Texture* Texture::getSdlTexture() {
 }
 
 void Texture::destroySdlTexture() {
-    if (sdlTexture_ && generation_ == RenderDevice::getInstance().getGeneration())
+    RenderDevice& device = RenderDevice::getInstance();
+    if (sdlTexture_ && generation_ == device.getGeneration()) {
+        if (RenderContext* context = device.findContext()) context->textureGoing(sdlTexture_);
         SDL_DestroyTexture(sdlTexture_);
+    }
     sdlTexture_ = nullptr;
 }
 

@@ -5,8 +5,10 @@
 #include <SDL_image.h>
 
 #include "AtlasFixture.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine::test {
 namespace {
@@ -76,6 +78,20 @@ TEST_F(RenderTextureTest, DrawingIntoItselfIsRefused) {
     target->end();
     EXPECT_TRUE(log().contains("render texture: cannot draw a render texture into itself"));
     EXPECT_EQ(pixelAt(SurfacePtr(target->newImage()).get(), 1, 1), kWhite);
+}
+
+TEST_F(RenderTextureTest, ATextureDestroyedWhileItsQuadsWaitIsDrawnFirst) {
+    writePng("short_lived.png", 4, 4, [](int, int) { return kGreen; });
+    RefPtr<RenderTexture> target = RenderTexture::create(4, 4);
+    RefPtr<Sprite> sprite = Sprite::create("short_lived.png");
+    sprite->setAnchorPoint(Point());
+    TextureCache::getInstance()->removeAllTextures();
+    AutoreleasePool::getInstance().drain();  // the sprite is now the texture's only holder
+    target->beginWithClear(0, 0, 0, 1);
+    target->visitNode(sprite.get());
+    sprite = nullptr;  // the texture goes while its quad waits in the batch
+    target->end();
+    EXPECT_EQ(pixelAt(SurfacePtr(target->newImage()).get(), 2, 2), kGreen);
 }
 
 struct SaveCase {

@@ -2,15 +2,21 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 
 namespace vask {
 
-float rand() { return static_cast<float>(engine::Random::next() % 10000000) / 10000000.0f; }
+float rand() {
+    return static_cast<float>(engine::Random::next() % 10000000) / 10000000.0f;
+}
 
-float abs(float x) { return std::fabs(x); }
+float abs(float x) {
+    return std::fabs(x);
+}
 
 float rangerand(float a, float b) {
     float lo = min(a, b);
@@ -29,16 +35,22 @@ engine::Rect relativerect(const engine::Rect& rect, float w, float h) {
                         rect.size.height + h);
 }
 
-float ratioValue(float a, float b, float t) { return a + (b - a) * t; }
+float ratioValue(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
-float min(float a, float b) { return a < b ? a : b; }
+float min(float a, float b) {
+    return a < b ? a : b;
+}
 
-float max(float a, float b) { return a > b ? a : b; }
+float max(float a, float b) {
+    return a > b ? a : b;
+}
 
 engine::Rect getSquareFrompPt(const engine::Point& p, int size) {
     int half = size / 2;
-    return engine::Rect(p.x - static_cast<float>(half), p.y - static_cast<float>(half), static_cast<float>(size),
-                        static_cast<float>(size));
+    return engine::Rect(p.x - static_cast<float>(half), p.y - static_cast<float>(half),
+                        static_cast<float>(size), static_cast<float>(size));
 }
 
 engine::Sprite* makeOverlay(const engine::Color3B& color) {
@@ -48,6 +60,30 @@ engine::Sprite* makeOverlay(const engine::Color3B& color) {
     overlay->setColor(color);
     overlay->setAnchorPoint(engine::Point(0, 0));
     return overlay;
+}
+
+engine::Sprite* makeSprite(const std::string& frameName) {
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    if (!cache->hasSpriteFrame(frameName)) {
+        engine::logError("game", "sprite: no sprite frame %s; showing an empty sprite", frameName.c_str());
+        return engine::Sprite::create();
+    }
+    return engine::Sprite::createWithSpriteFrame(cache->getSpriteFrameByName(frameName));
+}
+
+engine::Sprite* makeSprite(engine::SpriteFrame* frame) {
+    if (!frame) {
+        engine::logError("game", "sprite: no sprite frame given; showing an empty sprite");
+        return engine::Sprite::create();
+    }
+    return engine::Sprite::createWithSpriteFrame(frame);
+}
+
+engine::Sprite* makeSpriteFromFile(const std::string& file) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    if (sprite) return sprite;
+    engine::logError("game", "sprite: cannot load the picture %s; showing an empty sprite", file.c_str());
+    return engine::Sprite::create();
 }
 
 std::vector<std::string> split(const std::string& s, const std::string& d) {

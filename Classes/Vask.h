@@ -7,7 +7,8 @@
 
 namespace engine {
 class Sprite;
-}
+class SpriteFrame;
+}  // namespace engine
 
 // Small stateless helpers used all over the game.
 namespace vask {
@@ -28,6 +29,12 @@ engine::Rect getSquareFrompPt(const engine::Point& p, int size);
 // An untextured sprite over the whole visible area in the given colour, anchored at (0, 0); callers
 // set its opacity.
 engine::Sprite* makeOverlay(const engine::Color3B& color);
+
+// Sprites the game builds from content. A missing frame or picture gives an empty (untextured, zero
+// size) sprite and a log line naming it, so bad content shows as a gap rather than a crash.
+engine::Sprite* makeSprite(const std::string& frameName);
+engine::Sprite* makeSprite(engine::SpriteFrame* frame);
+engine::Sprite* makeSpriteFromFile(const std::string& file);
 
 // The non-empty pieces of s between occurrences of the delimiter d.
 std::vector<std::string> split(const std::string& s, const std::string& d);

@@ -1,0 +1,5 @@
+#include "ResourceImage.h"
+
+void ResourceImage::dump() const {
+    dumpAs("Image");
+}

@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr float kPointsPerMetre = 100.0f;
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kPointsPerMetre = Box2DUtil::kPointsPerMetre;
 
 }  // namespace
 
@@ -66,13 +64,13 @@ void B2BodyNode::syncPos() {
     if (!body || !sprite) return;
     const b2Vec2& position = body->GetPosition();
     sprite->setPosition(position.x * kPointsPerMetre, position.y * kPointsPerMetre);
-    sprite->setRotation(-body->GetAngle() * kDegreesPerRadian);
+    sprite->setRotation(-body->GetAngle() * Box2DUtil::kDegreesPerRadian);
 }
 
 void B2BodyNode::setTransform(const engine::Point& position, float degrees) {
     if (!body) return;
     body->SetTransform(b2Vec2(position.x / kPointsPerMetre, position.y / kPointsPerMetre),
-                       degrees * kRadiansPerDegree);
+                       degrees * Box2DUtil::kRadiansPerDegree);
 }
 
 void B2BodyNode::setCategoryBit(int bits) {

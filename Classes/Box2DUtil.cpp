@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kPointsPerMetre = 100.0f;
-
 template <typename Change>
 void changeFilters(b2Body* body, Change change) {
     if (!body) return;

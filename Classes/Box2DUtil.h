@@ -5,10 +5,16 @@
 
 #include "engine/core/Geometry.h"
 
-// Static helpers on bare bodies. Units as everywhere in the game: 100 points per metre.
+// The game's units and static helpers on bare bodies.
 class Box2DUtil {
 public:
     Box2DUtil() = delete;
+
+    // Everywhere in the game, on both axes: body metres x 100 = node points.
+    static constexpr float kPointsPerMetre = 100.0f;
+    // Node rotation (degrees, clockwise) = -(body angle, radians counter-clockwise) x kDegreesPerRadian.
+    static constexpr float kDegreesPerRadian = 57.29578f;
+    static constexpr float kRadiansPerDegree = 0.017453292f;
 
     // A static body at (rect.x, rect.y) / 100 m with one box of half-size (rect.width, rect.height) /
     // 100 m, so the box is centred on the rectangle's origin and twice its size: friction, restitution

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Box2DUtil.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
@@ -15,8 +16,8 @@
 namespace {
 
 constexpr const char* kTag = "physics";
-constexpr float kPointsPerMetre = 100.0f;
-constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kPointsPerMetre = Box2DUtil::kPointsPerMetre;
+constexpr float kDegreesPerRadian = Box2DUtil::kDegreesPerRadian;
 constexpr int kCircleSteps = 36;
 // Renderers that do not say how large a texture may be get this, in pixels (every GLES2 phone of the
 // game's era manages it).

@@ -128,7 +128,7 @@ void BM_DirectFrame(benchmark::State& state) {
             auto* sprite = reinterpret_cast<engine::Node*>(body->GetUserData().pointer);
             if (!sprite) continue;
             sprite->setPosition(body->GetPosition().x * 100, body->GetPosition().y * 100);
-            sprite->setRotation(-body->GetAngle() * 57.29578f);
+            sprite->setRotation(-body->GetAngle() * Box2DUtil::kDegreesPerRadian);
         }
         b2Body* mold = bodies[next++ % bodies.size()];
         Box2DUtil::destroyJoints(&stage.world, mold);

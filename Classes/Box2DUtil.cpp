@@ -1,8 +1,10 @@
 #include "Box2DUtil.h"
 
+#include <box2d/b2_gear_joint.h>
 #include <box2d/b2_joint.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -52,5 +54,18 @@ void Box2DUtil::destroyJoints(b2World* world, b2Body* body) {
     if (!world || !body) return;
     std::vector<b2Joint*> joints;
     for (b2JointEdge* edge = body->GetJointList(); edge; edge = edge->next) joints.push_back(edge->joint);
+    // A gear joint keeps pointers to the two joints it couples and to their bodies without being
+    // attached to all of them: it goes first, or it would be left pointing at what is destroyed here.
+    std::vector<b2Joint*> gears;
+    for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {
+        if (joint->GetType() != e_gearJoint) continue;
+        auto* gear = static_cast<b2GearJoint*>(joint);
+        auto couples = [&](b2Joint* j) { return std::find(joints.begin(), joints.end(), j) != joints.end(); };
+        if (couples(gear->GetJoint1()) || couples(gear->GetJoint2())) gears.push_back(gear);
+    }
+    for (b2Joint* gear : gears) {
+        joints.erase(std::remove(joints.begin(), joints.end(), gear), joints.end());
+        world->DestroyJoint(gear);
+    }
     for (b2Joint* joint : joints) world->DestroyJoint(joint);
 }

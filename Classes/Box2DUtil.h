@@ -24,6 +24,6 @@ public:
     static void setCategoryBit(b2Body* body, int bits);
     // Every fixture's mask bits, categories and groups kept.
     static void setMaskBit(b2Body* body, int bits);
-    // Destroys every joint attached to `body` (collected first: destroying unlinks them from the body).
+    // Destroys every joint attached to `body`, and first every gear joint coupling one of them.
     static void destroyJoints(b2World* world, b2Body* body);
 };

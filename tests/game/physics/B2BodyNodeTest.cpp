@@ -209,6 +209,31 @@ TEST_F(B2BodyNodeTest, DestroyRemovesJointsBodyAndBothNodesOnce) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
+TEST_F(B2BodyNodeTest, DestroyAlsoTakesTheGearsOfItsJoints) {
+    B2BodyNode* frame = makeNode(b2Vec2(0, 0));
+    frame->getBody()->SetType(b2_staticBody);
+    b2Body* wheels[2];
+    b2Joint* axles[2];
+    for (int i = 0; i < 2; ++i) {
+        wheels[i] = makeBody(b2_dynamicBody, b2Vec2(static_cast<float>(i) + 1, 0));
+        addCircle(wheels[i], 0.4f);
+        b2RevoluteJointDef axle;
+        axle.Initialize(frame->getBody(), wheels[i], wheels[i]->GetPosition());
+        axles[i] = world->CreateJoint(&axle);
+    }
+    b2GearJointDef gear;
+    gear.bodyA = wheels[0];
+    gear.bodyB = wheels[1];
+    gear.joint1 = axles[0];
+    gear.joint2 = axles[1];
+    world->CreateJoint(&gear);
+    ASSERT_EQ(world->GetJointCount(), 3);
+
+    frame->destroy();
+    EXPECT_EQ(world->GetJointCount(), 0);
+    for (int i = 0; i < 10; ++i) stepWorld();
+}
+
 TEST_F(B2BodyNodeTest, SecondDestroyDoesNothing) {
     engine::RefPtr<B2BodyNode> node = makeNode();
     engine::RefPtr<engine::Node> sprite = node->getSprite();

@@ -55,8 +55,7 @@ void checkScreen(const ContentFolder& folder, const manifest::Screen& screen, co
                  Report& report) {
     folder.use(resolution);
     std::vector<NamedFrame> frames;
-    for (const std::string& frame : screen.frames)
-        frames.push_back({frame, "the " + screen.name + " screen"});
+    for (const std::string& frame : screen.frames) frames.push_back({frame, "the game"});
     {
         engine::LogCapture loading;  // content errors of the catalogs are the catalog check's
         std::vector<NamedFrame> named = catalogFrames(screen.name);

@@ -2,10 +2,30 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/SpriteSheet.h"
 
 namespace validate {
+namespace {
+
+// A frame name already in the cache would be replaced by the list's own: one of the two pictures
+// could never be shown on this screen.
+void reportHiddenFrames(const std::string& list, const Resolution& resolution, Report& report) {
+    engine::PlistReadResult read = engine::readPlistFile(list, engine::PlistRoot::Map);
+    engine::SpriteSheet sheet;
+    std::string error;
+    if (!read.ok() || !engine::parseSpriteSheet(read.value.asMap(), sheet, error)) return;
+    for (const engine::SpriteSheetFrame& frame : sheet.frames) {
+        if (!engine::SpriteFrameCache::getInstance()->hasSpriteFrame(frame.name)) continue;
+        report.add(
+            resolution.folder + "/" + list, frame.name,
+            "another atlas loaded on the same screen has a frame of this name, so one hides the other");
+    }
+}
+
+}  // namespace
 
 AtlasSet::AtlasSet(const ContentFolder& folder, const std::vector<std::string>& atlases,
                    const Resolution& resolution, Report& report)
@@ -16,6 +36,7 @@ AtlasSet::AtlasSet(const ContentFolder& folder, const std::vector<std::string>& 
     for (const std::string& atlas : atlases_) {
         std::string list = atlas + ".plist";
         engine::LogCapture swallowed;
+        reportHiddenFrames(list, resolution, report);
         if (!cache->addSpriteFramesWithFile(list)) {
             std::string reason = swallowed.messages("render").empty() ? "cannot be loaded"
                                                                       : swallowed.messages("render").back();

@@ -1,19 +1,47 @@
 #include <SDL_ttf.h>
 
+#include <set>
+
+#include "CatalogTexts.h"
 #include "Checks.h"
 #include "Manifest.h"
 #include "engine/core/LogCapture.h"
-#include "engine/core/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/BitmapFontDescription.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/TrueTypeFont.h"
+#include "engine/render/Utf8.h"
 
 namespace validate {
 namespace {
 
+// The characters a font must draw: those of every catalog text and printable ASCII; white space and
+// "/" (a line break in the texts that use it) need no picture.
+std::set<char32_t> wantedCharacters() {
+    std::set<char32_t> wanted;
+    for (char32_t c = U'!'; c <= U'~'; ++c) wanted.insert(c);
+    for (const std::string& text : catalogTexts()) {
+        for (char32_t c : engine::decodeUtf8(text)) wanted.insert(c);
+    }
+    for (char32_t blank : {U' ', U'\n', U'\r', U'\t', U'\u3000'}) wanted.erase(blank);
+    return wanted;
+}
+
+template <class Has>
+void reportMissingCharacters(const std::set<char32_t>& wanted, Has has, const std::string& file,
+                             Report& report) {
+    std::u32string missing;
+    for (char32_t c : wanted) {
+        if (!has(c)) missing += c;
+    }
+    if (!missing.empty()) {
+        report.add(file, "-",
+                   "no glyph for " + std::to_string(missing.size()) +
+                       " characters the texts use: " + engine::encodeUtf8(missing));
+    }
+}
+
 void checkBitmapFont(const ContentFolder& folder, const Resolution& resolution, const std::string& name,
-                     Report& report) {
+                     const std::set<char32_t>& wanted, Report& report) {
     std::string relative = resolution.folder + "/" + name;
     std::string text;
     if (!folder.has(relative) || !engine::FileUtils::readFile(folder.directory() + relative, text)) {
@@ -37,34 +65,40 @@ void checkBitmapFont(const ContentFolder& folder, const Resolution& resolution, 
             report.add(relative, entry, picture + " is no picture");
         }
     }
-    if (!font.findGlyph(U'0') || !font.findGlyph(U'A')) report.add(relative, "-", "has no ASCII glyphs");
+    reportMissingCharacters(
+        wanted, [&](char32_t c) { return font.findGlyph(c) != nullptr; }, relative, report);
 }
 
-void checkTrueTypeFont(const ContentFolder& folder, Report& report) {
+// Opened the way the engine opens it (SDL_ttf), and asked for each character.
+void checkTrueTypeFont(const ContentFolder& folder, const std::set<char32_t>& wanted, Report& report) {
     std::string found = folder.find(manifest::kTrueTypeFont);
     if (found.empty()) {
         report.add(manifest::kTrueTypeFont, "-", "missing");
         return;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) return;  // no font engine here: nothing to say about the file
-    engine::LogCapture reason;
-    engine::RefPtr<engine::TrueTypeFont> font(engine::TrueTypeFont::create(
-        engine::FileUtils::getInstance()->fullPathForFilename(manifest::kTrueTypeFont), 16, 0));
+    std::string path = engine::FileUtils::getInstance()->fullPathForFilename(manifest::kTrueTypeFont);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), 16);
     if (!font) {
-        std::string why = reason.messages().empty() ? "cannot be opened" : reason.messages().back();
-        report.add(found, "-", why);
+        report.add(found, "-", std::string("cannot be opened: ") + TTF_GetError());
+        return;
     }
+    reportMissingCharacters(
+        wanted, [&](char32_t c) { return TTF_GlyphIsProvided32(font, uint32_t(c)) != 0; }, found, report);
+    TTF_CloseFont(font);
 }
 
 }  // namespace
 
 void checkFonts(const ContentFolder& folder, Report& report) {
+    folder.use(resolutions().front());
+    std::set<char32_t> wanted = wantedCharacters();
     for (const Resolution& resolution : resolutions()) {
         folder.use(resolution);
         for (const std::string& name : manifest::bitmapFonts())
-            checkBitmapFont(folder, resolution, name, report);
+            checkBitmapFont(folder, resolution, name, wanted, report);
     }
-    checkTrueTypeFont(folder, report);
+    checkTrueTypeFont(folder, wanted, report);
 }
 
 }  // namespace validate

@@ -52,6 +52,16 @@ void checkStageLinks(Report& report) {
     }
 }
 
+// The game names these areas itself (tutorial area, unlock notices that lead to the review request).
+void checkNamedAreas(Report& report) {
+    for (const char* id : {"area1", "area2", "area4"}) {
+        if (!AreaHolder::getInstance()->getAreaByID(id)) {
+            report.add("area_data.plist", id,
+                       "the game names this area, but the catalog has none of that ID");
+        }
+    }
+}
+
 void checkMoldNames(Report& report) {
     std::map<int, std::string> byID;
     for (const auto& [key, type] : MoldTypeHolder::getInstance()->getTypes()) {
@@ -81,6 +91,7 @@ void checkNames(const ContentFolder& folder, Report& report) {
     engine::LogCapture loading;  // content errors of the catalogs are the catalog check's
     checkAreaAndStageNames(report);
     checkStageLinks(report);
+    checkNamedAreas(report);
     checkMoldNames(report);
     checkEnemyNames(report);
 }

@@ -1,8 +1,12 @@
+#include <SDL.h>
+
+#include <memory>
 #include <string>
 
 #include "BatchNodeLayer.h"
 #include "PhysicsTestWorld.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace {
@@ -35,6 +39,27 @@ TEST_F(BatchNodeLayerTest, GameSeesTheSpritesEngineKeepsTheBatch) {
     engine::RefPtr<engine::Sprite> kept = made[0];
     layer->removeFromParentAndCleanup(true);
     EXPECT_EQ(kept->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(BatchNodeLayerTest, EngineDrawsTheBatchedSprites) {
+    BatchNodeLayer* layer = BatchNodeLayer::create(kTile);
+    ASSERT_NE(layer, nullptr);
+    // The tile's red lower-left quarter (texture rectangles have a top-left origin).
+    engine::RefPtr<engine::SpriteFrame> red = engine::SpriteFrame::create(kTile, engine::Rect(0, 8, 16, 8));
+    engine::Sprite* sprite = layer->makeSpriteWithFrame(red.get());
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(10, 10);
+    engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(20, 20);
+    target->beginWithClear(0, 0, 0, 0);
+    target->visitNode(layer);
+    target->end();
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> pixels(target->newImage(), SDL_FreeSurface);
+    ASSERT_NE(pixels, nullptr);
+    uint32_t centre = static_cast<const uint32_t*>(pixels->pixels)[10 * pixels->pitch / 4 + 10];
+    SDL_Color c;
+    SDL_GetRGBA(centre, pixels->format, &c.r, &c.g, &c.b, &c.a);
+    EXPECT_GT(c.r, 200);
+    EXPECT_EQ(c.a, 255);
 }
 
 TEST_F(BatchNodeLayerTest, RefusesWhatItCannotDraw) {

@@ -16,8 +16,8 @@ UseMoldField* UseMoldField::create() {
 
 bool UseMoldField::init() {
     if (!Node::init()) return false;
+    // Font colours, no outline.
     label = layOutHudField(this, "icon_mold_use.png", "RM_32_WH_R.fnt");
-
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -177,7 +176,7 @@ TEST_F(LoadingSceneTest, ScreenWithoutResourcesRequestsNothing) {
 TEST_F(LoadingSceneTest, LoadingFrameRemovesEveryListenerAndFadesInThreeTenthsOfASecond) {
     goTo({});
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    engine::EventListenerCustom* listener =
+    engine::RefPtr<engine::EventListenerCustom> listener =
         dispatcher->addCustomEventListener("ping", [](engine::EventCustom*) {});
     engine::Scene* next = startChange({});
     harness().step(2);  // the loading scene is shown, then runs its load step
@@ -250,8 +249,13 @@ TEST_F(VersionCheckTest, RequestAsksForTheVersionFileWithARandomQuery) {
     changeWithAnswer(0);
     ASSERT_EQ(server.requests().size(), 1u);
     std::string head = server.requests()[0];
-    EXPECT_TRUE(std::regex_search(head, std::regex("^GET /zorvel/appver\\.txt\\?[0-9]{1,7} HTTP/1\\.1\r\n")))
-        << head;
+    const std::string start = "GET /zorvel/appver.txt?";
+    ASSERT_EQ(head.rfind(start, 0), 0u) << head;
+    std::string query = head.substr(start.size(), head.find(' ', start.size()) - start.size());
+    EXPECT_TRUE(!query.empty() && query.size() <= 7 &&
+                query.find_first_not_of("0123456789") == std::string::npos)
+        << "a number below 10000000: " << query;
+    EXPECT_EQ(head.substr(start.size() + query.size(), 11), " HTTP/1.1\r\n") << head;
     EXPECT_NE(head.find("\r\nContent-Type: text/plain\r\n"), std::string::npos) << head;
     EXPECT_NE(head.find("\r\nHost: " + server.host() + "\r\n"), std::string::npos) << head;
 }

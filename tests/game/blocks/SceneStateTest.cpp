@@ -100,10 +100,10 @@ TEST_F(SceneStateTest, FirstStateEndsNothingAndLaterOnesEndWhileBothAreAttached)
 
 TEST_F(SceneStateTest, SetStateFromInsideStartUpLeavesTheNewestStateCurrent) {
     VaskelScene* scene = startScene();
-    RecordingState* first = RecordingState::create("first", &journal);
+    engine::RefPtr<RecordingState> first = RecordingState::create("first", &journal);
     RecordingState* second = RecordingState::create("second", &journal);
     first->onStart = [scene, second] { scene->setState(second); };
-    scene->setState(first);
+    scene->setState(first.get());
 
     EXPECT_EQ(journal, (std::vector<std::string>{"first.startUp attached=1", "first.endState attached=1",
                                                  "second.startUp attached=1"}));

@@ -1,6 +1,8 @@
 #include "desktop/RenderDemoScene.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/render/BitmapLabel.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/RenderTexture.h"
@@ -44,6 +46,7 @@ bool RenderDemoScene::init() {
     addPanel();
     addShapes();
     addRenderTexture();
+    followTouches();
     return true;
 }
 
@@ -136,6 +139,23 @@ void RenderDemoScene::addRenderTexture() {
     canvas->end();
     canvas->setPosition(260, 50);
     addChild(canvas, 1);
+}
+
+void RenderDemoScene::followTouches() {
+    engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("peke.png");
+    mark->setVisible(false);
+    addChild(mark, 10);
+    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [mark](engine::Touch* touch, engine::Event*) {
+        mark->setPosition(touch->getLocation());
+        mark->setVisible(true);
+        return true;
+    };
+    listener->onTouchMoved = [mark](engine::Touch* touch, engine::Event*) {
+        mark->setPosition(touch->getLocation());
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 }
 
 }  // namespace desktop

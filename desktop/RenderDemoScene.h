@@ -5,7 +5,8 @@ namespace desktop {
 
 // A developer scene that shows every drawing feature on one screen: sprites from an atlas, a batch
 // with a child of a batched sprite, both label kinds with Japanese text and an outline, a nine-slice
-// panel, draw-node shapes, a render texture and a running action. Golden pictures are taken of it.
+// panel, draw-node shapes, a render texture and a running action; a touch puts a mark under the
+// finger. Golden pictures are taken of it.
 class RenderDemoScene : public engine::Scene {
 public:
     static RenderDemoScene* create();
@@ -20,6 +21,7 @@ private:
     void addPanel();
     void addShapes();
     void addRenderTexture();
+    void followTouches();
 };
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "PictureCompare.h"
 #include "RunnerProcess.h"
@@ -29,7 +30,9 @@ protected:
 
     // Runs the render demo for three frames and returns the screenshot's path.
     std::string shoot(const std::string& size, const std::string& renderer, bool headless,
-                      const std::vector<std::string>& wrapper, RunnerResult* run = nullptr) {
+                      const std::vector<std::string>& wrapper, RunnerResult* run = nullptr,
+                      const std::vector<std::string>& unsetVariables = {},
+                      const std::string& inputScript = "") {
         std::string shot = (dir_ / (size + "-" + renderer + ".png")).string();
         std::vector<std::string> arguments = {"--scene",      "render-demo",
                                               "--frames",     "3",
@@ -41,7 +44,12 @@ protected:
                                               "--lang",       "ja",
                                               "--screenshot", shot};
         if (headless) arguments.push_back("--headless");
-        RunnerResult result = runRunner(arguments, wrapper);
+        if (!inputScript.empty()) {
+            std::string scriptPath = (dir_ / "input.txt").string();
+            std::ofstream(scriptPath) << inputScript;
+            arguments.insert(arguments.end(), {"--input", scriptPath});
+        }
+        RunnerResult result = runRunner(arguments, wrapper, unsetVariables);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         if (run) *run = result;
         return shot;
@@ -93,6 +101,26 @@ TEST_F(GoldenPictureTest, WindowUnderVirtualDisplayDrawsLikeHeadless) {
     ASSERT_EQ(difference.error, "");
     EXPECT_LE(difference.differingShare, kCrossBackendShare)
         << "largest channel difference " << difference.largestChannelDifference;
+}
+
+TEST_F(GoldenPictureTest, WithoutADisplayTheRunnerSaysSoAndRunsHeadless) {
+    RunnerResult run;
+    std::string shot = shoot("320x480", "software", false, {}, &run, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_NE(run.output.find("no display found"), std::string::npos) << run.output;
+    PictureDifference difference = comparePictures(shot, goldenPath("320x480"), kSameBackendThreshold);
+    ASSERT_EQ(difference.error, "");
+    EXPECT_LE(difference.differingShare, kSameBackendShare);
+}
+
+TEST_F(GoldenPictureTest, ScriptedTouchesReachTheScene) {
+    // The demo puts a red mark under the finger; it follows the drag to (120, 320).
+    RunnerResult run;
+    std::string shot = shoot("320x480", "software", true, {}, &run, {}, "1 began 100 300\n2 moved 120 320\n");
+    Rgba underFinger = readPixel(shot, 120, 480 - 320);
+    EXPECT_GT(underFinger.r, 180);
+    EXPECT_LT(underFinger.g, 120);
+    Rgba untouched = readPixel(goldenPath("320x480"), 120, 480 - 320);
+    EXPECT_LT(untouched.r, 120);
 }
 
 }  // namespace

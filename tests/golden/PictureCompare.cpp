@@ -47,3 +47,10 @@ PictureDifference comparePictures(const std::string& actualPath, const std::stri
     result.differingShare = static_cast<double>(differing) / (static_cast<double>(actual->w) * actual->h);
     return result;
 }
+
+Rgba readPixel(const std::string& path, int x, int y) {
+    SurfacePtr picture = loadRgba(path);
+    if (!picture || x < 0 || y < 0 || x >= picture->w || y >= picture->h) return {};
+    const auto* p = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
+    return Rgba{p[0], p[1], p[2], p[3]};
+}

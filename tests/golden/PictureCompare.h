@@ -10,3 +10,10 @@ struct PictureDifference {
 // Compares two PNG files pixel by pixel (RGBA).
 PictureDifference comparePictures(const std::string& actualPath, const std::string& expectedPath,
                                   int threshold);
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+// One pixel of a PNG file (origin top left); all zero when the file cannot be read.
+Rgba readPixel(const std::string& path, int x, int y);

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-RunnerResult runRunner(const std::vector<std::string>& arguments, const std::vector<std::string>& wrapper) {
+RunnerResult runRunner(const std::vector<std::string>& arguments, const std::vector<std::string>& wrapper,
+                       const std::vector<std::string>& unsetVariables) {
     std::vector<std::string> command = wrapper;
     command.push_back(ZORVEL_RUNNER);
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -22,6 +23,7 @@ RunnerResult runRunner(const std::vector<std::string>& arguments, const std::vec
         dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
+        for (const std::string& name : unsetVariables) unsetenv(name.c_str());
         execvp(argv[0], argv.data());
         _exit(127);
     }

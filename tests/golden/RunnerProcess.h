@@ -7,7 +7,8 @@ struct RunnerResult {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the game's runner with the given arguments (optionally under a wrapper such as xvfb-run) and
-// waits for it.
+// Runs the game's runner with the given arguments (optionally under a wrapper such as xvfb-run, and
+// without the named environment variables) and waits for it.
 RunnerResult runRunner(const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& wrapper = {});
+                       const std::vector<std::string>& wrapper = {},
+                       const std::vector<std::string>& unsetVariables = {});

@@ -10,6 +10,7 @@ void checkAll(const ContentFolder& folder, Report& report) {
     checkStages(folder, report);
     checkReachability(folder, report);
     checkScreenFrames(folder, report);
+    checkResolutions(folder, report);
     checkBatches(folder, report);
     checkPictures(folder, report);
     checkFonts(folder, report);

@@ -20,6 +20,8 @@ void checkStages(const ContentFolder& folder, Report& report);
 void checkReachability(const ContentFolder& folder, Report& report);
 // Every frame a screen shows is in an atlas that screen loads.
 void checkScreenFrames(const ContentFolder& folder, Report& report);
+// Both resolutions' atlases hold the same frames at the same size in points.
+void checkResolutions(const ContentFolder& folder, Report& report);
 // Frames drawn by one batch share its texture: the friend batch and each enemy kind's batch.
 void checkBatches(const ContentFolder& folder, Report& report);
 // Loose pictures (backgrounds, help and share pictures, the dialog frame) and picture sizes.

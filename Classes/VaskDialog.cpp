@@ -136,16 +136,15 @@ void VaskDialog::layout() {
     addChild(container);
 }
 
-float VaskDialog::layOutTitle(engine::Node* title, float depth) const {
+float VaskDialog::layOutTitle(engine::TextLabel* title, float depth) const {
     if (!title) return depth;
     title->setAnchorPoint(engine::Point(0.5f, 1));
-    title->setPosition(0, 0);
-    return title->getContentSize().height + config.getVSpacing();
+    title->setPosition(0, -depth);
+    return depth + title->getContentSize().height + config.getVSpacing();
 }
 
-float VaskDialog::layOutContentRows(engine::Node* eyeCatch, const engine::Size& eyeSize,
-                                    engine::Node* content, float depth) const {
-    auto* text = static_cast<engine::TextLabel*>(content);
+float VaskDialog::layOutContentRows(engine::Sprite* eyeCatch, const engine::Size& eyeSize,
+                                    engine::TextLabel* text, float depth) const {
     float spacing = config.getVSpacing();
     float centredWidth = std::trunc(config.getDlgWidth() - 2 * config.getHPadding() - 20);
     if (eyeCatch && config.getUseEyeCatchRow()) {

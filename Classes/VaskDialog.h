@@ -4,6 +4,8 @@
 #include "engine/core/RefPtr.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/Layer.h"
 
 // The game's modal dialog, laid out from its configuration when it is opened. It dims what lies
@@ -34,8 +36,8 @@ protected:
 
 private:
     // Steps of layout(); each returns the depth D below the body's top edge after its rows.
-    float layOutTitle(engine::Node* title, float depth) const;
-    float layOutContentRows(engine::Node* eyeCatch, const engine::Size& eyeSize, engine::Node* content,
+    float layOutTitle(engine::TextLabel* title, float depth) const;
+    float layOutContentRows(engine::Sprite* eyeCatch, const engine::Size& eyeSize, engine::TextLabel* content,
                             float depth) const;
     void addButton(const VaskDialogBtnConfig& button, float innerWidth, float depth);
     void addBackground(float height, const engine::Point& centre);

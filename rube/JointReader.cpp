@@ -32,10 +32,8 @@ struct Ends {
 };
 
 std::string typeOf(const Value& joint) {
-    const Value* type = json::find(joint, "type");
-    if (!type) throw FormatError("needs a \"type\"");
-    if (!type->IsString()) throw FormatError("\"type\": expected a string");
-    return {type->GetString(), type->GetStringLength()};
+    if (!json::find(joint, "type")) throw FormatError("needs a \"type\"");
+    return json::getString(joint, "type");
 }
 
 b2Body* bodyAt(const Value& joint, const char* key, const std::vector<b2Body*>& bodies) {
@@ -53,7 +51,7 @@ Ends readEnds(const Value& joint, const std::vector<b2Body*>& bodies) {
     return ends;
 }
 
-float nonNegative(const Value& joint, const char* key) {
+float nonNegative(const Value& joint, std::string_view key) {
     return json::getFloatAtLeast(joint, key, 0.0f, 0.0f);
 }
 

@@ -50,24 +50,17 @@ struct DepthLimiter {
 
 }  // namespace
 
-// rapidjson's UTF-8 check reads the whole of a multi-byte sequence before judging it, so a sequence cut
-// off by the end of the text would read past the terminating NUL without this padding.
-constexpr size_t kUtf8Padding = 3;
-
 void parse(std::string_view text, std::string& buffer, rapidjson::Document& document) {
     if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
         auto offset = static_cast<const char*>(nul) - text.data();
         throw FormatError("JSON error at offset " + std::to_string(offset) + ": NUL byte in the text");
     }
-    buffer.reserve(text.size() + kUtf8Padding);
     buffer.assign(text);
-    buffer.append(kUtf8Padding, '\0');
     rapidjson::Reader reader;
     DepthLimiter limiter{document};
     auto generate = [&](rapidjson::Document&) {
         rapidjson::InsituStringStream stream(buffer.data());
-        constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag |
-                                   rapidjson::kParseValidateEncodingFlag;
+        constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
         return !reader.Parse<flags>(stream, limiter).IsError();
     };
     document.Populate(generate);

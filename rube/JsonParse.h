@@ -11,9 +11,9 @@ namespace rube::json {
 constexpr int kMaxDepth = 32;
 
 // Parses `text` into `document` without recursion (rapidjson's iterative parser), refusing nesting
-// deeper than kMaxDepth, NUL bytes and invalid UTF-8. Parses in place in `buffer`, a copy of the text
-// that the document's strings point into and that must outlive it. Throws FormatError with the offset
-// and the reason.
+// deeper than kMaxDepth and NUL bytes. Parses in place in `buffer`, a copy of the text that the
+// document's strings point into and that must outlive it. Strings are not checked for UTF-8 here (most
+// are hex floats); getString checks the ones kept. Throws FormatError with the offset and the reason.
 void parse(std::string_view text, std::string& buffer, rapidjson::Document& document);
 
 }  // namespace rube::json

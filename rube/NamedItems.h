@@ -1,7 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "rube/CustomProperties.h"
@@ -20,7 +21,9 @@ public:
     };
 
     void add(Item* item, std::string name, CustomProperties properties) {
-        index_.emplace(item, entries_.size());
+        auto at = std::upper_bound(index_.begin(), index_.end(), item,
+                                   [](const Item* key, const auto& slot) { return key < slot.first; });
+        index_.insert(at, {item, entries_.size()});
         entries_.push_back({item, std::move(name), std::move(properties)});
     }
 
@@ -42,15 +45,16 @@ public:
 
     // Null for an item that this scene did not create.
     const Entry* find(const Item* item) const {
-        auto found = index_.find(item);
-        return found == index_.end() ? nullptr : &entries_[found->second];
+        auto found = std::lower_bound(index_.begin(), index_.end(), item,
+                                      [](const auto& slot, const Item* key) { return slot.first < key; });
+        return found == index_.end() || found->first != item ? nullptr : &entries_[found->second];
     }
 
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
     std::vector<Entry> entries_;
-    std::unordered_map<const Item*, size_t> index_;
+    std::vector<std::pair<const Item*, size_t>> index_;  // sorted by item; Box2D hands out rising addresses
 };
 
 }  // namespace rube

@@ -30,12 +30,11 @@ void loadStage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stageText().size()));
 }
 
-// rapidjson alone, with the loader's parse flags.
+// rapidjson alone, as a plain loader would parse: default flags.
 void parseStageText(benchmark::State& state) {
     for (auto _ : state) {
         rapidjson::Document document;
-        document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(
-            stageText().data(), stageText().size());
+        document.Parse(stageText().data(), stageText().size());
         benchmark::DoNotOptimize(document.IsObject());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stageText().size()));
@@ -50,8 +49,20 @@ void buildStageDirectly(benchmark::State& state) {
     }
 }
 
+// The target the loader is held to: parsing plus building directly, within 1.5x.
+void parseAndBuildDirectly(benchmark::State& state) {
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse(stageText().data(), stageText().size());
+        b2World world(b2Vec2(0.0f, -10.0f));
+        buildDirectly(stage(), world);
+        benchmark::DoNotOptimize(world.GetBodyList());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(loadStage);
 BENCHMARK(parseStageText);
 BENCHMARK(buildStageDirectly);
+BENCHMARK(parseAndBuildDirectly);

@@ -89,6 +89,11 @@ const KeysCase kKeysCases[] = {
          EXPECT_FALSE(body->IsEnabled());
          EXPECT_EQ(scene.loader.getBodyName(body), "lift");
      }},
+    {"Utf8Names", R"({"body": [{"name": "ロボ", "customProperties": [{"name": "名前", "string": "é"}]}]})",
+     [](TestScene& scene) {
+         EXPECT_EQ(scene.loader.getBodyName(firstBody(scene)), "ロボ");
+         EXPECT_EQ(scene.loader.getCustomString(firstBody(scene), "名前", ""), "é");
+     }},
     {"HexFloatsInEitherCase",
      R"({"body": [{"position": {"x": "3FC00000", "y": "3fc00000"}, "angle": "bF000000"}]})",
      [](TestScene& scene) {

@@ -1,9 +1,9 @@
 #include "AtlasSet.h"
+#include "CatalogFiles.h"
 #include "Checks.h"
 #include "Manifest.h"
 #include "MoldTypeHolder.h"
 #include "engine/core/LogCapture.h"
-#include "engine/io/PlistReader.h"
 
 namespace validate {
 namespace {
@@ -41,13 +41,7 @@ void checkFriendBatches(const ContentFolder& folder, const Resolution& resolutio
 
 // Each kind N is drawn by a batch of "N.png": its outline, its broken pieces.
 void checkEnemyBatches(const ContentFolder& folder, const Resolution& resolution, Report& report) {
-    engine::PropertyMap kinds;
-    {
-        engine::LogCapture loading;
-        kinds = engine::readMapFromFile("enemyData.plist");
-    }
-    for (const auto& [name, entry] : kinds) {
-        int broken = entry.asMap().get("numBroken").asInt();
+    for (const auto& [name, broken] : enemyKinds()) {
         std::vector<std::string> frames{name + "_shape.png"};
         for (int i = 1; i <= broken; ++i) frames.push_back(name + "_broken" + std::to_string(i) + ".png");
         std::vector<std::string> atlases = manifest::screen("stage").atlases;

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "CatalogTexts.h"
+#include "CatalogFiles.h"
 #include "Checks.h"
 #include "Manifest.h"
 #include "engine/core/LogCapture.h"

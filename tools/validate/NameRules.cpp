@@ -1,10 +1,10 @@
 #include <set>
 
 #include "AreaHolder.h"
+#include "CatalogFiles.h"
 #include "Checks.h"
 #include "MoldTypeHolder.h"
 #include "engine/core/LogCapture.h"
-#include "engine/io/PlistReader.h"
 
 namespace validate {
 namespace {
@@ -76,8 +76,7 @@ void checkMoldNames(Report& report) {
 }
 
 void checkEnemyNames(Report& report) {
-    engine::LogCapture swallowed;
-    for (const auto& [name, entry] : engine::readMapFromFile("enemyData.plist")) {
+    for (const auto& [name, broken] : enemyKinds()) {
         if (name.empty() || hasAny(name, ",")) {
             report.add("enemyData.plist", name, "an enemy name must not be empty nor contain \",\"");
         }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "AtlasSet.h"
+#include "CatalogFiles.h"
 #include "Checks.h"
 #include "Manifest.h"
 #include "engine/core/LogCapture.h"
@@ -21,8 +22,7 @@ std::set<std::string> gameAtlases() {
     std::set<std::string> atlases;
     for (const manifest::Screen& screen : manifest::screens())
         atlases.insert(screen.atlases.begin(), screen.atlases.end());
-    engine::LogCapture swallowed;
-    for (const auto& [name, entry] : engine::readMapFromFile("enemyData.plist")) atlases.insert(name);
+    for (const auto& [name, broken] : enemyKinds()) atlases.insert(name);
     return atlases;
 }
 

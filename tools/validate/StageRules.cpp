@@ -1,14 +1,13 @@
 #include <algorithm>
 #include <cstdio>
-#include <set>
 
 #include "AreaHolder.h"
 #include "AtlasSet.h"
+#include "CatalogFiles.h"
 #include "Checks.h"
 #include "Manifest.h"
 #include "StageScene.h"
 #include "engine/core/LogCapture.h"
-#include "engine/io/PlistReader.h"
 
 namespace validate {
 namespace {
@@ -23,13 +22,6 @@ std::string metres(float value) {
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-std::set<std::string> enemyKinds() {
-    engine::LogCapture swallowed;
-    std::set<std::string> kinds;
-    for (const auto& [name, entry] : engine::readMapFromFile("enemyData.plist")) kinds.insert(name);
-    return kinds;
 }
 
 std::string stageFile(const StageData* stage) {
@@ -55,7 +47,7 @@ void checkConditions(const StageData* stage, const std::string& areaFile, Report
 // Every robot is a visible sprite of a known kind that the stage loads, starts above the knock-out
 // height and, resting on the spike bar, sinks below it (or the destruction never ends).
 void checkRobots(const StageScene& scene, const StageData* stage, const std::string& where,
-                 const std::set<std::string>& kinds, Report& report) {
+                 const std::map<std::string, int>& kinds, Report& report) {
     b2AABB bar;
     bool hasBar = scene.spikeBar(bar);
     int robots = 0;
@@ -149,7 +141,7 @@ void checkFrames(const ContentFolder& folder, const StageScene& scene, const Sta
     }
 }
 
-void checkStage(const ContentFolder& folder, const StageData* stage, const std::set<std::string>& kinds,
+void checkStage(const ContentFolder& folder, const StageData* stage, const std::map<std::string, int>& kinds,
                 Report& report) {
     std::string areaFile = stage->getArea()->getID() + ".plist";
     checkConditions(stage, areaFile, report);
@@ -168,7 +160,7 @@ void checkStage(const ContentFolder& folder, const StageData* stage, const std::
 void checkStages(const ContentFolder& folder, Report& report) {
     folder.use(resolutions().front());
     engine::LogCapture loading;  // content errors of the catalogs are the catalog check's
-    std::set<std::string> kinds = enemyKinds();
+    std::map<std::string, int> kinds = enemyKinds();
     for (AreaData* area : AreaHolder::getInstance()->getAreas()) {
         std::vector<StageData*> stages = area->getStages();
         if (stages.size() > size_t(manifest::kMaxStagesPerArea)) {

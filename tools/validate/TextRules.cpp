@@ -1,8 +1,7 @@
 #include "AreaHolder.h"
+#include "CatalogFiles.h"
 #include "Checks.h"
 #include "Manifest.h"
-#include "engine/core/LogCapture.h"
-#include "engine/io/PlistReader.h"
 
 namespace validate {
 namespace {
@@ -28,14 +27,9 @@ void checkBundle(const engine::PropertyValue& value, const std::string& file, co
     }
 }
 
-engine::PropertyMap readMap(const std::string& file) {
-    engine::LogCapture swallowed;  // a file that cannot be read is the catalog check's fault
-    return engine::readMapFromFile(file);
-}
-
 void checkStrings(Report& report) {
     const std::string file = "bundle_string.plist";
-    for (const auto& [key, value] : readMap(file)) {
+    for (const auto& [key, value] : readCatalog(file)) {
         auto markers = manifest::placeholders().find(key);
         checkBundle(value, file, key, manifest::isLineBreakText(key),
                     markers == manifest::placeholders().end() ? std::vector<std::string>() : markers->second,
@@ -45,7 +39,7 @@ void checkStrings(Report& report) {
 
 void checkStories(Report& report) {
     const std::string file = "tutorial_str.plist";
-    for (const auto& [key, story] : readMap(file)) {
+    for (const auto& [key, story] : readCatalog(file)) {
         for (const char* language : kLanguages) {
             const engine::PropertyValue& pages = story.asMap().get(language);
             if (pages.isVector() && pages.asVector().empty()) {
@@ -67,7 +61,7 @@ void checkStories(Report& report) {
 void checkAreaTexts(Report& report) {
     for (AreaData* area : AreaHolder::getInstance()->getAreas()) {
         std::string file = area->getID() + ".plist";
-        engine::PropertyMap map = readMap(file);
+        engine::PropertyMap map = readCatalog(file);
         engine::PropertyMap names{{"jp", map.get("areaName_jp")}, {"en", map.get("areaName_en")}};
         checkBundle(engine::PropertyValue(names), file, "areaName", false, {}, report);
         const engine::PropertyVector& levels = map.get("levels").asVector();
@@ -81,7 +75,7 @@ void checkAreaTexts(Report& report) {
 
 void checkShareTexts(Report& report) {
     const std::string file = "mold_type.plist";
-    for (const auto& [key, type] : readMap(file)) {
+    for (const auto& [key, type] : readCatalog(file)) {
         const engine::PropertyValue& share = type.asMap().get("shareText");
         if (share.isMap()) checkBundle(share, file, key + ".shareText", true, {}, report);
     }

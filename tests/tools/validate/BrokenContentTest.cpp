@@ -171,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"gamedata/area1.plist", "<integer>9999</integer>", "<integer>30</integer>"}},
                       {},
                       "area1.plist: area1/1: the first star condition must be 9999"},
+        BrokenContent{"too_many_conditions",
+                      validate::checkStages,
+                      {{"gamedata/area1.plist", "(<integer>9999</integer>)",
+                        "$1<integer>8</integer><integer>6</integer><integer>3</integer>"}},
+                      {},
+                      "area1.plist: area1/1: 5 star conditions; at most 3"},
         // Reachability.
         BrokenContent{
             "unreachable_area",

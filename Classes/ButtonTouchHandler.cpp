@@ -34,11 +34,6 @@ bool ButtonTouchHandler::onTouchBegan(const engine::Point& location) {
     if (!hitArea(worldPosition).containsPoint(location)) return false;
     if (!touchSound.empty()) AudioManager::getInstance()->playSE(touchSound);
     if (touchAction) button->runAction(touchAction->clone());
-    // The function may take the button away (closing its dialog, leaving its screen). The button and
-    // its listener stay until the frame ends, so that the touch still counts as taken and is not
-    // handed on to what lies beneath.
-    button->retain();
-    button->autorelease();
     // A copy: the function may also replace itself (setTouchFunc) while it runs.
     std::function<void()> func = touchFunc;
     if (func) func();

@@ -240,9 +240,10 @@ void EventDispatcher::dispatchTouchBegan(EventTouch* event) {
         if (!began) continue;
         bool claimed = false;
         callListener(event, entry, [&] { claimed = began(touch, event); });
-        // A listener removed by its own handler keeps no claim.
-        if (!claimed || listener.registration_ != entry.registration) continue;
-        claims_[touch->getId()].push_back(entry);
+        if (!claimed) continue;
+        // A listener removed by its own handler keeps no claim, but a swallowed touch stays swallowed:
+        // a button that closes its dialog must not also touch what lay beneath.
+        if (listener.registration_ == entry.registration) claims_[touch->getId()].push_back(entry);
         if (listener.isSwallowTouches()) break;
     }
 }

@@ -136,6 +136,23 @@ TEST_F(InputTest, ListenerThatRemovesItselfAndDestroysItsNodeMidDispatch) {
     EXPECT_EQ(receivedBy("ended"), "behind");
 }
 
+TEST_F(InputTest, SwallowingClaimOfAListenerThatRemovesItselfStillSwallows) {
+    // A dialog's close button: it takes the touch and, in its handler, takes itself away for good.
+    Node* button = Node::create();
+    scene_->addChild(button, 1);
+    listenOn(scene_.get(), "beneath");
+    auto* listener = listenOn(button, "button", true, true);
+    listener->onTouchBegan = [this, button](Touch*, Event*) {
+        record("button", "began");
+        button->removeFromParent();
+        return true;
+    };
+    AutoreleasePool::getInstance().drain();  // only the scene holds the button now
+    tap();
+    EXPECT_EQ(receivedBy("began"), "button");
+    EXPECT_EQ(receivedBy("ended"), "");
+}
+
 TEST_F(InputTest, ListenersOfInactiveNodesAreSkipped) {
     struct Case {
         const char* name;

@@ -16,10 +16,10 @@ def box(x0, y0, x1, y1):
     return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
 
 
-def polygon_of(spec):
-    if "octagon_radius" in spec:
-        return octagon(spec["octagon_radius"])
-    return box(*spec["box"])
+def polygon_of(shape):
+    if "octagon_radius" in shape:
+        return octagon(shape["octagon_radius"])
+    return box(*shape["box"])
 
 
 def _pt(x, y):
@@ -32,9 +32,9 @@ def load(content):
 
 
 def build(content, assets):
-    spec = load(content)
+    parts = load(content)
     bodies = {}
-    for name, shape in spec.items():
+    for name, shape in parts.items():
         if not isinstance(shape, dict):
             continue
         bodies[name] = {
@@ -53,6 +53,6 @@ def build(content, assets):
         }
     plist.write(os.path.join(assets, "physics", "parts.plist"), {
         "bodies": bodies,
-        "metadata": {"format": 1, "ptm_ratio": Real(spec["ptm_ratio"])},
+        "metadata": {"format": 1, "ptm_ratio": Real(parts["ptm_ratio"])},
     })
-    return spec
+    return parts

@@ -4,6 +4,7 @@
 #include "AreaHolder.h"
 #include "BundleStringHolder.h"
 #include "EnemyDataHolder.h"
+#include "Manifest.h"
 #include "MoldTypeHolder.h"
 #include "ProgressFixture.h"
 #include "TutorialHelper.h"
@@ -85,49 +86,14 @@ TEST_F(RealAssets, EveryEnemyKindHasItsShapeInItsAtlas) {
 }
 
 TEST_F(RealAssets, EveryTextAndStoryTheGameAsksFor) {
-    const char* texts[] = {
-        "notify_full_molds_title",
-        "notify_full_molds_content",
-        "logo",
-        "next",
-        "share_twitter_btn",
-        "share_clear",
-        "tweet_hash_tag",
-        "star_condition",
-        "game_start",
-        "mold_elder",
-        "title_mold_zero",
-        "content_mold_zero",
-        "get_new_mold_title",
-        "get_new_mold_content",
-        "get_new_mold_content_first",
-        "refuse",
-        "regist",
-        "area_unlock_notify_title",
-        "area_unlock_notify_content",
-        "nomolds_in_tree_title",
-        "nomolds_in_tree_content",
-        "notify_setting",
-        "notify_setting_title",
-        "notify_setting_content",
-        "review_title",
-        "review_content",
-        "write_review",
-        "write_review_after",
-        "complete_got_new_mold_title",
-        "complete_got_new_mold_content",
-        "select_mold",
-        "stage_lock",
-        "caution",
-        "caution_dec_mold",
-    };
-    const char* stories[] = {
-        "first_game",        "first_stage_select",  "first_launch",          "first_harvest",
-        "first_harvest_all", "first_discover_mold", "first_get_special_mold"};
+    // The same lists the content validator checks.
+    const std::vector<std::string>& texts = validate::manifest::textKeys();
+    const std::vector<std::string>& stories = validate::manifest::storyKeys();
     for (engine::Language language : {engine::Language::Japanese, engine::Language::English}) {
         engine::Device::setLanguage(language);
-        for (const char* key : texts) EXPECT_NE(BundleStringHolder::getInstance()->getString(key), "") << key;
-        for (const char* key : stories)
+        for (const std::string& key : texts)
+            EXPECT_NE(BundleStringHolder::getInstance()->getString(key), "") << key;
+        for (const std::string& key : stories)
             EXPECT_FALSE(TutorialHelper::getInstance()->getStory(key).empty()) << key;
     }
     expectNoErrors();

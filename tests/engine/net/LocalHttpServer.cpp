@@ -73,6 +73,12 @@ int LocalHttpServer::closedPort() {
     return port;
 }
 
+void LocalHttpServer::answerWith(const std::string& status, const std::string& body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    otherStatus_ = status;
+    otherBody_ = body;
+}
+
 std::vector<std::string> LocalHttpServer::requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -106,7 +112,8 @@ void LocalHttpServer::handle(int client) {
     } else if (path == "/big" || path == "/bigstream") {
         sendAll(client, answer("200 OK", std::string(bigBodyBytes, 'x'), path == "/big"));
     } else {
-        sendAll(client, answer("404 Not Found", "not here", true));
+        std::lock_guard<std::mutex> lock(mutex_);
+        sendAll(client, answer(otherStatus_, otherBody_, true));
     }
     close(client);
 }

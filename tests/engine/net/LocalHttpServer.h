@@ -13,6 +13,7 @@ namespace enginetest {
 //   /big        200 declaring and sending bigBodyBytes bytes
 //   /bigstream  200 sending bigBodyBytes bytes with no length, ended by closing the connection
 //   /silent     reads the request and never answers
+//   any other   the answer set with answerWith (404 "not here" until then)
 class LocalHttpServer {
 public:
     static constexpr size_t bigBodyBytes = 600 * 1024;
@@ -21,6 +22,10 @@ public:
     ~LocalHttpServer();
 
     int port() const { return port_; }
+    // "127.0.0.1:port", as the HTTP client's allowed host.
+    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    // The answer to paths without an answer of their own, for example "200 OK" and "1".
+    void answerWith(const std::string& status, const std::string& body);
     // The request heads received so far, in order.
     std::vector<std::string> requests() const;
     int connectionCount() const { return connections_; }
@@ -38,6 +43,8 @@ private:
     std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
+    std::string otherStatus_ = "404 Not Found";
+    std::string otherBody_ = "not here";
     std::vector<int> silentClients_;
     std::thread thread_;
 };

@@ -17,7 +17,7 @@
 #include "ResourceRequest.h"
 #include "VaskButton.h"
 #include "VaskelScene.h"
-#include "VersionServer.h"
+#include "LocalHttpServer.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/Settings.h"
@@ -242,7 +242,7 @@ protected:
         return engine::Settings::getInstance()->getFloatForKey("releaseVersion", -7);
     }
 
-    VersionServer server;
+    enginetest::LocalHttpServer server;
 };
 
 TEST_F(VersionCheckTest, RequestAsksForTheVersionFileWithARandomQuery) {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "AudioManager.h"
+#include "WavFile.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/LogCapture.h"
 
@@ -16,31 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void putLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A short 16-bit mono PCM tone.
-void writeWav(const fs::path& path, double seconds) {
-    const uint32_t rate = 22050;
-    const auto samples = static_cast<uint32_t>(rate * seconds);
-    std::ofstream out(path, std::ios::binary);
-    out << "RIFF";
-    putLittleEndian(out, 36 + samples * 2, 4);
-    out << "WAVEfmt ";
-    putLittleEndian(out, 16, 4);
-    putLittleEndian(out, 1, 2);
-    putLittleEndian(out, 1, 2);
-    putLittleEndian(out, rate, 4);
-    putLittleEndian(out, rate * 2, 4);
-    putLittleEndian(out, 2, 2);
-    putLittleEndian(out, 16, 2);
-    out << "data";
-    putLittleEndian(out, samples * 2, 4);
-    for (uint32_t i = 0; i < samples; ++i) {
-        putLittleEndian(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))), 2);
-    }
-}
+using audiotest::writeWav;
 
 // The manager on the engine's audio with no sound device: the music state is tracked all the same.
 class AudioManagerTest : public ::testing::Test {

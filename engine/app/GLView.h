@@ -26,7 +26,6 @@ public:
     // The design size after the policy: (design width, frame height / scale) for a fixed width.
     const Size& getDesignResolutionSize() const { return designSize_; }
     Size getVisibleSize() const { return designSize_; }
-    Point getVisibleOrigin() const { return Point(); }
     // Frame pixels per design point.
     float getScale() const { return scale_; }
 

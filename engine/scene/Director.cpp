@@ -34,8 +34,6 @@ void Director::setOpenGLView(GLView* view) { view_ = view; }
 
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(); }
 
-Point Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Point(); }
-
 void Director::runWithScene(Scene* scene) {
     if (runningScene_) {
         replaceScene(scene);

@@ -28,8 +28,6 @@ public:
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return view_.get(); }
     Size getVisibleSize() const;
-    Point getVisibleOrigin() const;
-    Size getWinSize() const { return getVisibleSize(); }
     // Texture pixels per design point of the loaded content ("HD" content is 2).
     void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
     float getContentScaleFactor() const { return contentScaleFactor_; }

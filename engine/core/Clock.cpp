@@ -29,8 +29,6 @@ void Clock::setManual(int64_t secondsSinceEpoch) {
     state().manualSeconds = static_cast<double>(secondsSinceEpoch);
 }
 
-bool Clock::isManual() { return state().manual; }
-
 void Clock::advance(double seconds) {
     if (state().manual) state().manualSeconds += seconds;
 }

@@ -11,7 +11,6 @@ public:
     static int64_t now();
     static void useSystemTime();
     static void setManual(int64_t secondsSinceEpoch);
-    static bool isManual();
     // Moves a manual clock forward; does nothing to the system clock.
     static void advance(double seconds);
 };

@@ -5,6 +5,8 @@
 #include "BlocksTest.h"
 #include "DirectionUpdater.h"
 #include "Gun.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace blockstest {
 namespace {
@@ -88,6 +90,56 @@ TEST_F(GunTest, GunTurnsBarrelAndMarkAndSpawnsBelowItsBase) {
     harness().step(8);
     EXPECT_FLOAT_EQ(gun->getChildByTag(Gun::kBarrelTag)->getScaleX(), 1);
     EXPECT_FLOAT_EQ(gun->getChildByTag(Gun::kBarrelTag)->getScaleY(), 1);
+}
+
+struct GunChild {
+    const char* frame;
+    engine::Point anchor;
+    engine::Point position;
+    int tag;
+};
+
+TEST_F(GunTest, BaseBarrelAndMarkHangInOrder) {
+    loadBlocksAtlas();
+    const GunChild expected[] = {
+        {"gun_base.png", {0.5f, 0.5f}, {0, 0}, -1},  // no tag
+        {"gun.png", {0.5f, 0.7f}, {1, -25}, Gun::kBarrelTag},
+        {"target.png", {0.5f, 1}, {0, -25}, Gun::kTargetTag},
+    };
+    Gun* gun = Gun::create();
+    ASSERT_EQ(gun->getChildrenCount(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].frame);
+        auto* sprite = dynamic_cast<engine::Sprite*>(gun->getChildren()[i]);
+        ASSERT_NE(sprite, nullptr);
+        // A sprite reports a fresh frame of what it shows: compare the place in the atlas.
+        EXPECT_EQ(
+            sprite->getSpriteFrame()->getRect(),
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(expected[i].frame)->getRect());
+        EXPECT_EQ(sprite->getAnchorPoint(), expected[i].anchor);
+        EXPECT_EQ(sprite->getPosition(), expected[i].position);
+        EXPECT_EQ(sprite->getTag(), expected[i].tag);
+    }
+}
+
+TEST_F(GunTest, ShootAnimationSquashesThenStretchesTheBarrel) {
+    loadBlocksAtlas();
+    engine::Scene* scene = runEmptyScene();
+    Gun* gun = Gun::create();
+    scene->addChild(gun);
+    engine::Node* barrel = gun->getChildByTag(Gun::kBarrelTag);
+    gun->playShootAnimation();
+    const struct {
+        int frames;  // at 1/60 s each, from the start
+        float scaleX, scaleY;
+    } cases[] = {{3, 1.2f, 0.3f}, {6, 0.7f, 1.2f}, {9, 1, 1}};
+    int done = 0;
+    for (const auto& c : cases) {
+        harness().step(c.frames - done);
+        done = c.frames;
+        EXPECT_NEAR(barrel->getScaleX(), c.scaleX, 1e-3) << "after " << c.frames << " frames";
+        EXPECT_NEAR(barrel->getScaleY(), c.scaleY, 1e-3) << "after " << c.frames << " frames";
+    }
 }
 
 TEST_F(GunTest, GunWithoutItsFramesIsEmptyButWhole) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "HaveStarField.h"
 #include "TimeField.h"
 #include "UseMoldField.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace blockstest {
 namespace {
@@ -72,6 +75,42 @@ TEST_F(CounterTest, LabelStartsRightOfTheIconTwoPointsDown) {
     EXPECT_EQ(label->getPosition(), engine::Point(16, -2));  // the icon is 16 points wide
     EXPECT_FLOAT_EQ(label->getScale(), 0.7f);
     EXPECT_EQ(label->getFontFile(), "RM_32_WH_Y.fnt");
+}
+
+struct FieldCase {
+    const char* name;
+    std::function<engine::Node*()> create;
+    const char* icon;
+    const char* font;
+};
+
+template <typename Field>
+FieldCase fieldCase(const char* name, const char* icon, const char* font) {
+    return {name, [] { return Field::create(); }, icon, font};
+}
+
+TEST_F(CounterTest, EachCounterHasItsIconAndFont) {
+    loadBlocksAtlas();
+    const FieldCase cases[] = {
+        fieldCase<HaveMoldField>("HaveMoldField", "icon_mold.png", "RM_32_WH_Y.fnt"),
+        fieldCase<HaveStarField>("HaveStarField", "icon_star.png", "RM_32_WH_BK.fnt"),
+        fieldCase<TimeField>("TimeField", "icon_time.png", "RM_32_WH_BK.fnt"),
+        fieldCase<UseMoldField>("UseMoldField", "icon_mold_use.png", "RM_32_WH_R.fnt"),
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* field = c.create();
+        ASSERT_EQ(field->getChildrenCount(), 2u);
+        auto* icon = dynamic_cast<engine::Sprite*>(field->getChildren()[0]);
+        auto* label = dynamic_cast<engine::BitmapLabel*>(field->getChildren()[1]);
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(label, nullptr);
+        // A sprite reports a fresh frame of what it shows: compare the place in the atlas.
+        EXPECT_EQ(icon->getSpriteFrame()->getRect(),
+                  engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.icon)->getRect());
+        EXPECT_EQ(label->getFontFile(), c.font);
+        EXPECT_EQ(label->getPosition(), engine::Point(icon->getBoundingBox().size.width, -2));
+    }
 }
 
 }  // namespace

@@ -144,6 +144,15 @@ TEST_F(DialogTest, DepthOfTheRowsSetsTheBackgroundAndTheButtonRow) {
     EXPECT_EQ(content->getAnchorPoint(), engine::Point(0.5f, 1));
     EXPECT_FLOAT_EQ(content->getStyle().width, 276);  // 316 - 2 x 10 - 20
     EXPECT_EQ(content->getLineCount(), 2) << "the slash is a line break";
+    EXPECT_EQ(content->getString(), "Tell us\nwhat you think");
+    EXPECT_TRUE(content->getStyle().breakWithoutSpaces);
+    EXPECT_FALSE(title->getStyle().breakWithoutSpaces);
+    for (engine::TextLabel* label : labels) {
+        EXPECT_EQ(label->getStyle().hAlign, engine::HAlign::Left);
+        EXPECT_EQ(label->getStyle().vAlign, engine::VAlign::Top);
+    }
+    EXPECT_EQ(title->getStyle().color, engine::Color3B::white());
+    EXPECT_EQ(content->getStyle().color, (engine::Color3B{230, 220, 205}));
     EXPECT_FLOAT_EQ(buttons(dialog)[0]->getPositionY(), -depth - 24);
 
     engine::Scale9Sprite* background = dialog->getBackground();
@@ -154,6 +163,47 @@ TEST_F(DialogTest, DepthOfTheRowsSetsTheBackgroundAndTheButtonRow) {
     EXPECT_EQ(dialog->getContainer()->getPosition(), engine::Point(160, kCentreY + depth / 2 + 60));
     EXPECT_FLOAT_EQ(background->getScale(), 1);
     EXPECT_TRUE(dialog->getContainer()->isVisible());
+}
+
+struct ButtonCase {
+    int layout;
+    int imageType;
+    float x;           // W = 296
+    float depthShare;  // y = -depthShare x D
+    bool textButton;
+};
+
+TEST_F(DialogTest, EachLayoutHasItsAnchorAndEachTypeItsKindOfButton) {
+    const ButtonCase cases[] = {
+        {VaskDialogBtnConfig::BOTTOM_LEFT, VaskDialogBtnConfig::TEXT_BUTTON, -148, 1, true},
+        {VaskDialogBtnConfig::BOTTOM_CENTER, VaskDialogBtnConfig::IMAGE_BUTTON, 0, 1, false},
+        {VaskDialogBtnConfig::BOTTOM_RIGHT, VaskDialogBtnConfig::TEXT_BUTTON, 148, 1, true},
+        {VaskDialogBtnConfig::TOP_RIGHT, VaskDialogBtnConfig::IMAGE_BUTTON, 148, 0, false},
+        {VaskDialogBtnConfig::TOP_LEFT, VaskDialogBtnConfig::TEXT_BUTTON, -148, 0, true},
+        {VaskDialogBtnConfig::CENTER, 7, 0, 0.5f, false},   // any type but text is a picture
+        {9, VaskDialogBtnConfig::TEXT_BUTTON, 0, 0, true},  // an unknown layout: the origin
+    };
+    VaskDialogConfig config = commonConfig();
+    std::vector<VaskDialogBtnConfig> configs;
+    for (const ButtonCase& c : cases) {
+        VaskDialogBtnConfig b =
+            button("btn_green.png", "ok", static_cast<VaskDialogBtnConfig::Layout>(c.layout), {0, 0});
+        b.setImageType(static_cast<VaskDialogBtnConfig::ImageType>(c.imageType));
+        configs.push_back(b);
+    }
+    config.setBtns(configs);
+    VaskDialog* dialog = openDialog(config);
+    std::vector<engine::TextLabel*> labels = bodyParts<engine::TextLabel>(dialog);
+    ASSERT_EQ(labels.size(), 2u);
+    float depth = labels[0]->getContentSize().height + 5 + labels[1]->getBoundingBox().size.height + 5;
+    std::vector<engine::Node*> made = buttons(dialog);
+    ASSERT_EQ(made.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("layout " + std::to_string(cases[i].layout));
+        EXPECT_FLOAT_EQ(made[i]->getPositionX(), cases[i].x);
+        EXPECT_FLOAT_EQ(made[i]->getPositionY(), -cases[i].depthShare * depth);
+        EXPECT_EQ(dynamic_cast<VaskTextButton*>(made[i]) != nullptr, cases[i].textButton);
+    }
 }
 
 TEST_F(DialogTest, WithoutTitleTheFirstRowStartsAtTheTop) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "BlocksTest.h"
 #include "Vask.h"
 #include "engine/core/Random.h"
+#include "engine/core/RefPtr.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 
@@ -125,6 +128,93 @@ TEST_F(VaskNodesTest, StockAnimationsEndWhereTheyShould) {
     EXPECT_FLOAT_EQ(pressed->getScaleY(), 1);
     EXPECT_FLOAT_EQ(popped->getScale(), 1);
     EXPECT_EQ(pressed->getNumberOfRunningActions(), 0u);
+}
+
+// A pose the node must be in a given time after the animation started (scale per axis, rotation,
+// position). The half-way poses tell an ease-in (t^rate) from an ease-out (t^(1/rate)).
+struct Pose {
+    double time;
+    float scaleX, scaleY, rotation;
+    engine::Point position;
+};
+
+struct StockCase {
+    const char* name;
+    std::function<engine::Action*()> make;
+    std::vector<Pose> poses;
+};
+
+// Runs `action` on a fresh node at (0, 0) and checks each pose in turn.
+void expectPoses(engine::Action* made, const std::vector<Pose>& poses) {
+    engine::RefPtr<engine::Action> action = made;
+    engine::RefPtr<engine::Node> node = engine::Node::create();
+    action->startWithTarget(node.get());
+    double now = 0;
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(testing::Message() << "at " << pose.time << " s");
+        action->step(static_cast<float>(pose.time - now));
+        now = pose.time;
+        EXPECT_NEAR(node->getScaleX(), pose.scaleX, 1e-4);
+        EXPECT_NEAR(node->getScaleY(), pose.scaleY, 1e-4);
+        EXPECT_NEAR(node->getRotation(), pose.rotation, 1e-3);
+        EXPECT_NEAR(node->getPositionX(), pose.position.x, 1e-4);
+        EXPECT_NEAR(node->getPositionY(), pose.position.y, 1e-4);
+    }
+}
+
+TEST_F(VaskNodesTest, StockAnimationsPassThroughTheirPoses) {
+    const float in12 = std::pow(0.5f, 1.2f), out12 = std::pow(0.5f, 1 / 1.2f);
+    const float in15 = std::pow(0.5f, 1.5f), out15 = std::pow(0.5f, 1 / 1.5f);
+    const StockCase cases[] = {
+        {"touchButton",
+         [] { return AnimationBuilder::touchButton(); },
+         {{0.05, 0.95f, 1.05f, 0, {}}, {0.1, 1.05f, 0.95f, 0, {}}, {0.15, 1, 1, 0, {}}}},
+        {"shakeTree",
+         [] { return AnimationBuilder::shakeTree(); },
+         {{0.05, 0.95f, 1.05f, 0, {}}, {0.1, 1.05f, 0.95f, 0, {}}, {0.15, 1, 1, 0, {}}}},
+        {"moldDance",
+         [] { return AnimationBuilder::moldDance(); },
+         {{0.035, 1 + 0.2f * in12, 1 - 0.1f * in12, 0, {}},
+          {0.07, 1.2f, 0.9f, 0, {}},
+          {0.14, 1, 1, 0, {}},
+          {0.47, 1, 1, 0, {}},
+          {0.54, 0.9f, 1.2f, 0, {}},
+          {0.61, 1.2f, 0.9f, 0, {}}}},
+        {"waitStartBtn",
+         [] { return AnimationBuilder::waitStartBtn(); },
+         {{0.3, 1 + 0.05f * in12, 1 - 0.1f * in12, 0, {}},
+          {0.6, 1.05f, 0.9f, 0, {}},
+          {1.2, 1, 1, 0, {}},
+          {1.5, 1 - 0.05f * out12, 1 + 0.1f * out12, 0, {}},
+          {1.8, 0.95f, 1.1f, 0, {}},
+          {2.4, 1, 1, 0, {}},
+          {3.0, 1.05f, 0.9f, 0, {}}}},
+        {"activeAreaIcon",
+         [] { return AnimationBuilder::activeAreaIcon(); },
+         {{1, 1, 1, 0, {0, 2.5f}}, {2, 1, 1, 0, {0, 5}}, {4, 1, 1, 0, {0, 0}}, {6, 1, 1, 0, {0, 5}}}},
+        {"pop",
+         [] { return AnimationBuilder::pop(2, 0.5f); },
+         {{0.25, 1 + 1.2f * out15, 1 + 1.2f * out15, 0, {}},
+          {0.5, 2.2f, 2.2f, 0, {}},
+          {0.75, 2.2f - 0.2f * in15, 2.2f - 0.2f * in15, 0, {}},
+          {1.0, 2, 2, 0, {}}}},
+    };
+    for (const StockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectPoses(c.make(), c.poses);
+    }
+}
+
+TEST_F(VaskNodesTest, TreeSwaysAtOnePaceDrawnOnce) {
+    engine::Random::seed(11);
+    const double t = vask::rangerand(1.5f, 3.5f);
+    engine::Random::seed(11);
+    expectPoses(AnimationBuilder::waitTree(), {{t * 0.5, 1, 1, 3, {}},
+                                               {t, 1, 1, 6, {}},
+                                               {t * 2, 1, 1, 0, {}},
+                                               {t * 3, 1, 1, -6, {}},
+                                               {t * 4, 1, 1, 6, {}},
+                                               {t * 6, 1, 1, -6, {}}});
 }
 
 TEST_F(VaskNodesTest, RandPlaceLandsInsideTheSquare) {

@@ -13,11 +13,11 @@
 
 #include "BlocksTest.h"
 #include "LoadingScene.h"
+#include "LocalHttpServer.h"
 #include "ResourceManager.h"
 #include "ResourceRequest.h"
 #include "VaskButton.h"
 #include "VaskelScene.h"
-#include "LocalHttpServer.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/Settings.h"
@@ -165,6 +165,28 @@ TEST_F(LoadingSceneTest, GoingBackToAnUnloadedAtlasLoadsItAgain) {
     std::vector<std::string> back = lines();
     EXPECT_EQ(std::count(back.begin(), back.end(), "Load SpriteFrame: other.plist"), 1);
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("dot.png"));
+}
+
+// Bad content is reported by name and the counts go on as if it had loaded: leaving the screen unloads
+// it like any other atlas, and the game keeps running.
+TEST_F(LoadingSceneTest, MissingAtlasIsReportedAndCountedAsLoaded) {
+    const ResourceRequestEachTag missing{ResourceType::SpriteFrame, "missing.plist"};
+    log().clear();
+    goTo({missing, kBlocksAtlas});
+    std::vector<std::string> there = lines();
+    EXPECT_EQ(std::count(there.begin(), there.end(), "Load SpriteFrame: missing.plist"), 1);
+    EXPECT_TRUE(log().contains("cannot add sprite frames from missing.plist: file not found"));
+    EXPECT_EQ(ResourceManager::getInstance()->find("1:missing.plist")->getAppliedRef(), 1);
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("gun.png"));
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), current->getParent());
+
+    log().clear();
+    goTo({});
+    std::vector<std::string> away = lines();
+    EXPECT_EQ(std::count(away.begin(), away.end(), "Unload SpriteFrame: missing.plist"), 1);
+    EXPECT_EQ(dumpOf({"missing.plist"}),
+              (std::multiset<std::string>{"Resource:SpriteFrame missing.plist Ref 1=>0"}));
+    EXPECT_EQ(ResourceManager::getInstance()->find("1:missing.plist")->getAppliedRef(), 0);
 }
 
 TEST_F(LoadingSceneTest, ScreenWithoutResourcesRequestsNothing) {

@@ -145,7 +145,8 @@ void GameData::moveMoldToCur(int n) {
     ENGINE_ASSERT(n <= waitMolds, "OverMolds");
     waitMolds -= n;
     curMolds += n;
-    harvestMoldTotal += n;
+    // Saturates: a total read back at the largest count must not wrap round to a negative one.
+    harvestMoldTotal = static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{harvestMoldTotal} + n));
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("gamedata_moldchanged");
 }
 

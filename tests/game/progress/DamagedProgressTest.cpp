@@ -124,6 +124,16 @@ TEST_F(Damaged, MoldCountsAreClampedOrSkipped) {
     }
 }
 
+// A harvest total read back clamped to the largest count stays there through later harvests.
+TEST_F(Damaged, HarvestTotalStaysAtTheLargestCount) {
+    writePlist("settings.plist", {{"harvestMoldTotal", int64_t{1} << 40}, {"waitMolds", 10}});
+    GameData* data = GameData::getInstance();
+    data->moveMoldToCur(3);
+    data->updateMold();
+    EXPECT_EQ(settings()->getIntegerForKey("harvestMoldTotal"), INT_MAX);
+    EXPECT_EQ(data->getCurMolds(), 3);
+}
+
 TEST_F(Damaged, UnknownMoldTypesFallBackOrAreSkipped) {
     settings()->setIntegerForKey("useMoldType", 99);
     settings()->setIntegerForKey("waitSpecialMoldID", 42);

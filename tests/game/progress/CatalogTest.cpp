@@ -73,6 +73,7 @@ TEST_F(Catalog, LockConditionsOfAreas) {
     EXPECT_EQ(holder->getAreaByID("area2")->getLockCondition(), (std::pair<std::string, int>{"area1", 5}));
     EXPECT_EQ(holder->getAreaByID("area3")->getLockCondition(), (std::pair<std::string, int>{"area1", 12}));
     EXPECT_EQ(holder->getAreaByID("area1")->getAllAreaStars(), 8);
+    EXPECT_EQ(holder->getAreaByID("area2")->getBgName(), "bg_caves.png");
     EXPECT_EQ(holder->getAreaByID("area3")->getAllAreaStars(), 0);
 }
 
@@ -93,12 +94,15 @@ TEST_F(Catalog, StageFieldsAndOptionalKeys) {
     EXPECT_EQ(fifth->getID(), "area1/5");
 }
 
-TEST_F(Catalog, MessageKeepsTheLanguageOfLoadTime) {
+TEST_F(Catalog, MessageAndShareTextKeepTheLanguageOfLoadTime) {
     Device::setLanguage(Language::Japanese);
     useCatalogFolder("catalog");
+    MoldType* pink = MoldTypeHolder::getInstance()->getTypeByKey("pink");
     EXPECT_EQ(stage("area1/1")->getMessage(), "よんでね");
+    EXPECT_EQ(pink->getTweetText(), "mold_pink.png をみつけた");
     Device::setLanguage(Language::English);
     EXPECT_EQ(stage("area1/1")->getMessage(), "よんでね");
+    EXPECT_EQ(pink->getTweetText(), "mold_pink.png をみつけた");
 }
 
 TEST_F(Catalog, StarRule) {

@@ -86,6 +86,55 @@ TEST_F(PatternedBodyNodeTest, OneMetreSquareGetsAHundredPointBoxAndPattern) {
     EXPECT_TRUE(isRed(pixels.at(2, 18)));
 }
 
+// Left of the left edge of a 1 m square, outside the pattern: the white line 2 points wide lies on the
+// black line 4 points wide, which fades out through its soft edge.
+TEST_F(PatternedBodyNodeTest, OutlineIsWhiteOnASoftBlackLine) {
+    b2Body* body = makeBody(b2_staticBody, b2Vec2(0, 0));
+    addBox(body, 0.5f, 0.5f);
+    PatternedBodyNode* node = PatternedBodyNode::create(body, frame.get());
+    ASSERT_NE(node, nullptr);
+    node->setPosition(60, 60);  // the left edge at x = 10, the pattern from there rightwards
+    engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(120, 120);
+    target->beginWithClear(0, 0, 0, 0);
+    target->visitNode(node);
+    target->end();
+    Pixels pixels(target.get());
+    ASSERT_TRUE(pixels.valid());
+
+    enum class Look { White, Black, SoftBlack, Nothing };
+    struct Case {
+        int column;  // its centre lies 10 - (column + 0.5) points left of the edge
+        Look look;
+    };
+    const Case cases[] = {
+        {9, Look::White},      // 0.5 points: the white line
+        {7, Look::Black},      // 2.5 points: the black line
+        {6, Look::SoftBlack},  // 3.5 points: the soft edge
+        {4, Look::Nothing},    // 5.5 points
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        SDL_Color p = pixels.at(c.column, 60);
+        const bool dark = p.r < 50 && p.g < 50 && p.b < 50;
+        // Blending many dots rounds the alpha of an opaque pixel down a little.
+        const bool opaque = p.a >= 240;
+        switch (c.look) {
+            case Look::White:
+                EXPECT_TRUE(opaque && p.r > 200 && p.g > 200 && p.b > 200);
+                break;
+            case Look::Black:
+                EXPECT_TRUE(opaque && dark);
+                break;
+            case Look::SoftBlack:
+                EXPECT_TRUE(dark && p.a > 0 && !opaque);
+                break;
+            case Look::Nothing:
+                EXPECT_EQ(p.a, 0);
+                break;
+        }
+    }
+}
+
 TEST_F(PatternedBodyNodeTest, PatternTextureIsSizedInPoints) {
     engine::Director::getInstance()->setContentScaleFactor(2);
     b2Body* body = makeBody(b2_staticBody, b2Vec2(0, 0));

@@ -152,8 +152,9 @@ private:
     static float number(const engine::PropertyMap& map, const char* key, float fallback) {
         return map.contains(key) ? map.get(key).asFloat() : fallback;
     }
-    static int integer(const engine::PropertyMap& map, const char* key, int fallback) {
-        return map.contains(key) ? map.get(key).asInt() : fallback;
+    // The whole integer, so its low bits survive values beyond the int range (unsigned 32-bit masks).
+    static int64_t integer(const engine::PropertyMap& map, const char* key, int64_t fallback) {
+        return map.contains(key) ? map.get(key).asInt64() : fallback;
     }
     b2Vec2 metres(const engine::Point& p) const { return b2Vec2(p.x / ptm, p.y / ptm); }
 

@@ -136,6 +136,34 @@ TEST_F(GB2ShapeCacheTest, FixturesKeepTheirValuesAndFileOrder) {
     EXPECT_TRUE(fixturesOf("not loaded").empty());
 }
 
+// Exporters write filter bits as 16-bit values, but also signed or as unsigned 32-bit integers.
+TEST_F(GB2ShapeCacheTest, FilterBitsAreTheLowSixteenBits) {
+    struct Case {
+        const char* written;
+        uint16_t bits;
+        int16_t group;
+    };
+    const Case cases[] = {
+        {"65529", 0xFFF9, -7},
+        {"-7", 0xFFF9, -7},
+        {"4294967289", 0xFFF9, -7},
+        {"131074", 0x0002, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        const std::string value = std::string("<integer>") + c.written + "</integer>";
+        cache->addShapesWithFile(
+            write(catalog("<dict><key>fixture_type</key><string>POLYGON</string>" + kSquare +
+                          "<key>filter_categoryBits</key>" + value + "<key>filter_maskBits</key>" + value +
+                          "<key>filter_groupIndex</key>" + value + "</dict>")));
+        std::vector<b2Fixture*> fixtures = fixturesOf("piece");
+        ASSERT_EQ(fixtures.size(), 1u);
+        EXPECT_EQ(fixtures[0]->GetFilterData().categoryBits, c.bits);
+        EXPECT_EQ(fixtures[0]->GetFilterData().maskBits, c.bits);
+        EXPECT_EQ(fixtures[0]->GetFilterData().groupIndex, c.group);
+    }
+}
+
 TEST_F(GB2ShapeCacheTest, ANameLoadedAgainReplacesTheShape) {
     cache->addShapesWithFile(write(catalog(fixture("CIRCLE", circle("5")) + fixture("CIRCLE", circle("5")))));
     cache->addShapesWithFile(write(catalog(fixture("POLYGON", kSquare))));

@@ -97,6 +97,11 @@ void LocalHttpServer::serve() {
 
 void LocalHttpServer::handle(int client) {
     std::string head = readHead(client);
+    // A client may hang up before it has sent a whole request line (one aborted at exit does).
+    if (head.size() < 5 || head.find(' ', 4) == std::string::npos) {
+        close(client);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(head);

@@ -13,17 +13,6 @@ constexpr const char* kTag = "armature";
 // animation land on whole frames despite rounding.
 constexpr double kFrameTolerance = 1e-4;
 
-BonePose mix(const BonePose& a, const BonePose& b, float t) {
-    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
-    BonePose pose;
-    pose.position = Point(lerp(a.position.x, b.position.x), lerp(a.position.y, b.position.y));
-    pose.scaleX = lerp(a.scaleX, b.scaleX);
-    pose.scaleY = lerp(a.scaleY, b.scaleY);
-    pose.rotation = lerp(a.rotation, b.rotation);
-    pose.opacity = lerp(a.opacity, b.opacity);
-    return pose;
-}
-
 }  // namespace
 
 bool ArmatureAnimation::play(const std::string& name, int blendFrames, int loop) {
@@ -76,7 +65,7 @@ bool ArmatureAnimation::getBonePose(size_t boneIndex, BonePose& pose) const {
     if (track == current_->tracks.end()) return false;
     pose = sampleTrack(track->second, static_cast<float>(head_));
     if (framesSincePlay_ < blendFrames_ && boneIndex < blendFrom_.size() && blendFromShown_[boneIndex]) {
-        pose = mix(blendFrom_[boneIndex], pose, static_cast<float>(framesSincePlay_ / blendFrames_));
+        pose = interpolate(blendFrom_[boneIndex], pose, static_cast<float>(framesSincePlay_ / blendFrames_));
     }
     return true;
 }

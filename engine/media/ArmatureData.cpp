@@ -3,9 +3,8 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
 
-BonePose lerp(const BonePose& a, const BonePose& b, float t) {
+BonePose interpolate(const BonePose& a, const BonePose& b, float t) {
     auto mix = [t](float x, float y) { return x + (y - x) * t; };
     BonePose pose;
     pose.position = Point(mix(a.position.x, b.position.x), mix(a.position.y, b.position.y));
@@ -15,8 +14,6 @@ BonePose lerp(const BonePose& a, const BonePose& b, float t) {
     pose.opacity = mix(a.opacity, b.opacity);
     return pose;
 }
-
-}  // namespace
 
 const AnimationData* ArmatureData::findAnimation(const std::string& animation) const {
     auto it = animations.find(animation);
@@ -32,7 +29,7 @@ BonePose sampleTrack(const std::vector<BoneKey>& keys, float frame) {
     const BoneKey& from = *(after - 1);
     if (!from.tween) return from.pose;
     float t = (frame - float(from.frame)) / float(after->frame - from.frame);
-    return lerp(from.pose, after->pose, t);
+    return interpolate(from.pose, after->pose, t);
 }
 
 }  // namespace engine

@@ -52,7 +52,8 @@ void ActionManager::removeAllActions() {
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     for (const Entry& entry : entries_) {
-        if (!entry.removed && entry.target == target && entry.action->getTag() == tag) return entry.action.get();
+        if (!entry.removed && entry.target == target && entry.action->getTag() == tag)
+            return entry.action.get();
     }
     return nullptr;
 }

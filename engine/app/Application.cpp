@@ -16,6 +16,8 @@ Application::~Application() {
     if (instance == this) instance = nullptr;
 }
 
-Application* Application::getInstance() { return instance; }
+Application* Application::getInstance() {
+    return instance;
+}
 
 }  // namespace engine

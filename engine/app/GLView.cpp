@@ -10,7 +10,9 @@ constexpr Size kDefaultFrameSize(640, 1136);
 GLView::GLView(const std::string& name, const Size& framePixels)
     : name_(name), frameSize_(framePixels), requestedDesignSize_(framePixels), designSize_(framePixels) {}
 
-GLView* GLView::create(const std::string& name) { return createWithFrameSize(name, kDefaultFrameSize); }
+GLView* GLView::create(const std::string& name) {
+    return createWithFrameSize(name, kDefaultFrameSize);
+}
 
 GLView* GLView::createWithFrameSize(const std::string& name, const Size& framePixels) {
     return static_cast<GLView*>((new GLView(name, framePixels))->autorelease());

@@ -22,7 +22,9 @@ int64_t Clock::now() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-void Clock::useSystemTime() { state().manual = false; }
+void Clock::useSystemTime() {
+    state().manual = false;
+}
 
 void Clock::setManual(int64_t secondsSinceEpoch) {
     state().manual = true;

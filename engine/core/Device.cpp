@@ -14,14 +14,17 @@ std::function<Language()>& provider() {
 Language languageFromLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value && *value) return std::string(value).rfind("ja", 0) == 0 ? Language::Japanese : Language::English;
+        if (value && *value)
+            return std::string(value).rfind("ja", 0) == 0 ? Language::Japanese : Language::English;
     }
     return Language::English;
 }
 
 }  // namespace
 
-Language Device::getLanguage() { return provider() ? provider()() : languageFromLocale(); }
+Language Device::getLanguage() {
+    return provider() ? provider()() : languageFromLocale();
+}
 
 void Device::setLanguageProvider(std::function<Language()> languageProvider) {
     provider() = std::move(languageProvider);

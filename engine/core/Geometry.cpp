@@ -18,8 +18,8 @@ Rect AffineTransform::apply(const Rect& r) const {
 }
 
 AffineTransform AffineTransform::concat(const AffineTransform& f) const {
-    return {a * f.a + c * f.b,           b * f.a + d * f.b,           a * f.c + c * f.d,
-            b * f.c + d * f.d,           a * f.tx + c * f.ty + tx,    b * f.tx + d * f.ty + ty};
+    return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+            b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
 }
 
 AffineTransform AffineTransform::inverse() const {

@@ -74,8 +74,12 @@ Rect rectFromString(const std::string& text) {
     return {};
 }
 
-std::string toString(const Point& p) { return formatString("{%g,%g}", p.x, p.y); }
-std::string toString(const Size& s) { return formatString("{%g,%g}", s.width, s.height); }
+std::string toString(const Point& p) {
+    return formatString("{%g,%g}", p.x, p.y);
+}
+std::string toString(const Size& s) {
+    return formatString("{%g,%g}", s.width, s.height);
+}
 std::string toString(const Rect& r) {
     return formatString("{{%g,%g},{%g,%g}}", r.origin.x, r.origin.y, r.size.width, r.size.height);
 }

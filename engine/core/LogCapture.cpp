@@ -11,7 +11,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::setSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::setSink(std::move(previous_));
+}
 
 std::vector<LogLine> LogCapture::lines() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -34,7 +36,9 @@ std::vector<std::string> LogCapture::messages(const std::string& tag) const {
     return result;
 }
 
-bool LogCapture::contains(const std::string& message) const { return count(message) > 0; }
+bool LogCapture::contains(const std::string& message) const {
+    return count(message) > 0;
+}
 
 size_t LogCapture::count(const std::string& message) const {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -12,8 +12,12 @@ std::mt19937& generator() {
 
 }  // namespace
 
-uint32_t Random::next() { return static_cast<uint32_t>(generator()()); }
+uint32_t Random::next() {
+    return static_cast<uint32_t>(generator()());
+}
 
-void Random::seed(uint32_t seed) { generator().seed(seed); }
+void Random::seed(uint32_t seed) {
+    generator().seed(seed);
+}
 
 }  // namespace engine

@@ -22,7 +22,6 @@ struct BonePose {
 // The pose a fraction t (0..1) of the way from a to b, every value in a straight line.
 BonePose interpolate(const BonePose& a, const BonePose& b, float t);
 
-
 // One keyframe of a part's track. With `tween` the pose moves linearly to the next key; without it
 // the pose holds until the next key.
 struct BoneKey {

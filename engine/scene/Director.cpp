@@ -30,9 +30,13 @@ Director::Director()
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {}
 
-void Director::setOpenGLView(GLView* view) { view_ = view; }
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+}
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(); }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : Size();
+}
 
 void Director::runWithScene(Scene* scene) {
     if (runningScene_) {
@@ -99,7 +103,8 @@ void Director::deliverEvents() {
     std::vector<QueuedTouch> touches;
     touches.swap(touches_);
     if (isFading()) return;  // nobody may act on a scene that is half shown
-    for (const QueuedTouch& touch : touches) eventDispatcher_->handleTouch(touch.phase, touch.id, touch.location);
+    for (const QueuedTouch& touch : touches)
+        eventDispatcher_->handleTouch(touch.phase, touch.id, touch.location);
 }
 
 void Director::advanceFade(float dt) {

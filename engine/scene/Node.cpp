@@ -43,30 +43,48 @@ Node* Node::create() {
     return nullptr;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-void Node::setPosition(const Point& position) { position_ = position; }
+void Node::setPosition(const Point& position) {
+    position_ = position;
+}
 
-void Node::setAnchorPoint(const Point& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Point& anchor) {
+    anchorPoint_ = anchor;
+}
 
 Point Node::getAnchorPointInPoints() const {
     return Point(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
 }
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+}
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorPointForPosition_ = ignore;
+}
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
 }
 
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
-void Node::setRotation(float degreesClockwise) { rotation_ = degreesClockwise; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+}
+void Node::setRotation(float degreesClockwise) {
+    rotation_ = degreesClockwise;
+}
 
 void Node::setLocalZOrder(int z) {
     if (parent_) {
@@ -89,9 +107,13 @@ Color3B Node::getDisplayedColor() const {
                    static_cast<uint8_t>(color_.b * parentColor.b / 255)};
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (child) child->tag_ = tag;
@@ -245,7 +267,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;  // clockwise degrees
     float cosine = std::cos(radians);
     float sine = std::sin(radians);
-    AffineTransform t{cosine * scaleX_, sine * scaleX_, -sine * scaleY_, cosine * scaleY_, origin.x, origin.y};
+    AffineTransform t{cosine * scaleX_, sine * scaleX_, -sine * scaleY_,
+                      cosine * scaleY_, origin.x,       origin.y};
     // Move the anchor to the origin before rotating and scaling.
     t.tx -= t.a * anchorInPoints.x + t.c * anchorInPoints.y;
     t.ty -= t.b * anchorInPoints.x + t.d * anchorInPoints.y;
@@ -258,9 +281,13 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Point Node::convertToNodeSpace(const Point& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Point Node::convertToNodeSpace(const Point& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Point Node::convertToWorldSpace(const Point& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Point Node::convertToWorldSpace(const Point& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Point Node::convertToNodeSpaceAR(const Point& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -274,9 +301,13 @@ Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::getInstance()->getScheduler()->scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -287,35 +318,50 @@ void Node::schedule(ScheduleCallback callback, float interval, const std::string
 void Node::schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
     ENGINE_ASSERT(!key.empty(), "schedule: empty key");
-    Director::getInstance()->getScheduler()->schedule(this, std::move(callback), interval, repeat, delay, key);
+    Director::getInstance()->getScheduler()->schedule(this, std::move(callback), interval, repeat, delay,
+                                                      key);
 }
 
 void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {
     schedule(std::move(callback), 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler()->unscheduleAll(this);
+}
 
-void Node::pause() { paused_ = true; }
+void Node::pause() {
+    paused_ = true;
+}
 
-void Node::resume() { paused_ = false; }
+void Node::resume() {
+    paused_ = false;
+}
 
 Action* Node::runAction(Action* action) {
     Director::getInstance()->getActionManager()->addAction(action, this);
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
@@ -331,7 +377,8 @@ void Node::visit(RenderContext& context, const AffineTransform& parentTransform)
     AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     // Drawing never changes the tree, so the real list is walked without a snapshot.
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(context, transform);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(context, transform);
     draw(context, transform);
     for (; i < children_.size(); ++i) children_[i]->visit(context, transform);
 }

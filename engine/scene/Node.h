@@ -195,7 +195,7 @@ private:
     void* userData_ = nullptr;
     RefPtr<Ref> userObject_;
 
-    Node* parent_ = nullptr;  // not retained: the parent outlives its attachment
+    Node* parent_ = nullptr;       // not retained: the parent outlives its attachment
     std::vector<Node*> children_;  // each retained
     bool childrenNeedSort_ = false;
 

@@ -35,7 +35,9 @@ void Scheduler::beginFrame() {
     inFrame_ = true;
 }
 
-void Scheduler::endFrame() { inFrame_ = false; }
+void Scheduler::endFrame() {
+    inFrame_ = false;
+}
 
 void Scheduler::scheduleUpdate(Node* target) {
     for (auto& entry : updates_) {
@@ -52,11 +54,12 @@ void Scheduler::unscheduleUpdate(Node* target) {
     }
 }
 
-void Scheduler::schedule(Node* target, ScheduleCallback callback, float interval, unsigned repeat, float delay,
-                         const std::string& key) {
+void Scheduler::schedule(Node* target, ScheduleCallback callback, float interval, unsigned repeat,
+                         float delay, const std::string& key) {
     unschedule(target, key);
-    auto timer = std::make_shared<Timer>(Timer{target, key, std::move(callback), std::max(0.0f, interval), repeat,
-                                               std::max(0.0f, delay), inFrame_ ? frame_ : frame_ - 1});
+    auto timer =
+        std::make_shared<Timer>(Timer{target, key, std::move(callback), std::max(0.0f, interval), repeat,
+                                      std::max(0.0f, delay), inFrame_ ? frame_ : frame_ - 1});
     timer->waitingForDelay = timer->delay > 0;
     timers_.push_back(std::move(timer));
 }

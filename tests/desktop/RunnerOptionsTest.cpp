@@ -6,10 +6,11 @@ namespace desktop {
 namespace {
 
 TEST(RunnerOptionsTest, ReadsEveryOption) {
-    ParseResult parsed = parseRunnerOptions({"--size", "750x1334", "--lang", "ja", "--data", "/tmp/d", "--headless",
-                                             "--renderer", "software", "--frames", "3", "--input", "in.txt",
-                                             "--screenshot", "out.png", "--seed", "42", "--clock", "1700000000",
-                                             "--version-host", "127.0.0.1:8080", "--scene", "render-demo"});
+    ParseResult parsed = parseRunnerOptions(
+        {"--size",     "750x1334",       "--lang",         "ja",       "--data",     "/tmp/d",
+         "--headless", "--renderer",     "software",       "--frames", "3",          "--input",
+         "in.txt",     "--screenshot",   "out.png",        "--seed",   "42",         "--clock",
+         "1700000000", "--version-host", "127.0.0.1:8080", "--scene",  "render-demo"});
     ASSERT_EQ(parsed.error, "");
     const RunnerOptions& o = parsed.options;
     EXPECT_EQ(o.frameSize, engine::Size(750, 1334));

@@ -11,14 +11,10 @@ TEST(GeometryStringsTest, ParsesPointStrings) {
         std::optional<Point> expected;
     };
     const Case cases[] = {
-        {"{1,2}", Point(1, 2)},
-        {"{0.5,-37.5}", Point(0.5f, -37.5f)},
-        {" { 3 , 4 } ", Point(3, 4)},
-        {"{1e2,0}", Point(100, 0)},
-        {"{1,2", std::nullopt},
-        {"{1,2,3}", std::nullopt},
-        {"{a,b}", std::nullopt},
-        {"", std::nullopt},
+        {"{1,2}", Point(1, 2)},          {"{0.5,-37.5}", Point(0.5f, -37.5f)},
+        {" { 3 , 4 } ", Point(3, 4)},    {"{1e2,0}", Point(100, 0)},
+        {"{1,2", std::nullopt},          {"{1,2,3}", std::nullopt},
+        {"{a,b}", std::nullopt},         {"", std::nullopt},
         {"{{1,2},{3,4}}", std::nullopt},
     };
     for (const Case& c : cases) {

@@ -68,7 +68,8 @@ TEST(DirectorTest, ReplaceTakesEffectBetweenFrames) {
     first->scheduleOnce(
         [&](float) {
             Director::getInstance()->replaceScene(second.get());
-            intactDuringCallback = Director::getInstance()->getRunningScene() == first.get() && first->isRunning();
+            intactDuringCallback =
+                Director::getInstance()->getRunningScene() == first.get() && first->isRunning();
         },
         0, "leave");
     harness.step();

@@ -39,7 +39,8 @@ TEST(NodeTest, EnterRunsParentFirstAndExitChildrenFirst) {
     scene->addChild(parent);
     harness.runScene(scene);
     parent->removeFromParent();
-    EXPECT_EQ(journal, (std::vector<std::string>{"enter parent", "enter child", "exit child", "exit parent"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"enter parent", "enter child", "exit child", "exit parent"}));
 }
 
 TEST(NodeTest, ZOrderTiesKeepArrivalOrder) {

@@ -1,0 +1,3 @@
+#include "ADController.h"
+
+void ADController::showOfferWall() {}

@@ -1,0 +1,4 @@
+#include "GoogleAnalyticsTracker.h"
+
+void GoogleAnalyticsTracker::setup() {}
+void GoogleAnalyticsTracker::sendAppView(const std::string&) {}

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/java/JavaSignature.h"
-#include "engine/java/Utf16.h"
+#include "engine/java/detail/JavaSignature.h"
+#include "engine/java/detail/Utf16.h"
 
 namespace engine {
 namespace {

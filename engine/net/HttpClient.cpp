@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/detail/MainThreadQueue.h"
 #include "engine/net/HttpResponse.h"
 
 namespace engine {

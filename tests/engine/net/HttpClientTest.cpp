@@ -6,7 +6,7 @@
 
 #include "LocalHttpServer.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/detail/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 

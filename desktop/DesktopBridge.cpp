@@ -14,7 +14,8 @@ constexpr const char* kTag = "bridge";
 
 // The first free name share-1, share-2, ... with the picture's extension, so no share replaces an
 // earlier one.
-std::filesystem::path freeShareName(const std::filesystem::path& folder, const std::filesystem::path& picture) {
+std::filesystem::path freeShareName(const std::filesystem::path& folder,
+                                    const std::filesystem::path& picture) {
     for (int number = 1;; ++number) {
         std::filesystem::path candidate = folder / ("share-" + std::to_string(number));
         candidate += picture.extension();

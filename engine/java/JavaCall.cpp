@@ -28,7 +28,8 @@ std::string describeArg(const JavaArg& arg) {
 
 std::string JavaCall::describe() const {
     size_t slash = classPath.rfind('/');
-    std::string text = (slash == std::string::npos ? classPath : classPath.substr(slash + 1)) + "." + method + "(";
+    std::string text =
+        (slash == std::string::npos ? classPath : classPath.substr(slash + 1)) + "." + method + "(";
     for (size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + describeArg(args[i]);
     return text + ")";
 }

@@ -25,7 +25,8 @@ std::vector<std::string> BridgeRecorder::lines() const {
 
 size_t BridgeRecorder::count(const std::string& method) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::count_if(calls_.begin(), calls_.end(), [&](const JavaCall& call) { return call.method == method; });
+    return std::count_if(calls_.begin(), calls_.end(),
+                         [&](const JavaCall& call) { return call.method == method; });
 }
 
 void BridgeRecorder::clear() {

@@ -111,9 +111,9 @@ TEST(BridgeCallsTest, NotificationTimeCrossesAsItsLow32Bits) {
     const TimeCase cases[] = {
         {1767227700, 1767227700},
         {INT32_MAX, INT32_MAX},
-        {int64_t{INT32_MAX} + 1, INT32_MIN},             // 2038-01-19 03:14:08
+        {int64_t{INT32_MAX} + 1, INT32_MIN},                      // 2038-01-19 03:14:08
         {4102444800, static_cast<int>(4102444800 - 4294967296)},  // 2100-01-01
-        {int64_t{UINT32_MAX}, -1},                       // 2106-02-07, the last one that fits
+        {int64_t{UINT32_MAX}, -1},                                // 2106-02-07, the last one that fits
     };
     engine::BridgeRecorder recorder;
     for (const auto& c : cases) {
@@ -122,7 +122,8 @@ TEST(BridgeCallsTest, NotificationTimeCrossesAsItsLow32Bits) {
         auto calls = recorder.calls();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].args[2].number(), c.wire) << c.fireTime;
-        EXPECT_EQ(static_cast<uint32_t>(calls[0].args[2].number()), static_cast<uint64_t>(c.fireTime)) << c.fireTime;
+        EXPECT_EQ(static_cast<uint32_t>(calls[0].args[2].number()), static_cast<uint64_t>(c.fireTime))
+            << c.fireTime;
     }
 }
 
@@ -150,7 +151,8 @@ TEST(BridgeCallsTest, TheHeadlessHarnessRecordsTheGamesCallsInOrder) {
     GoogleAnalyticsTracker::sendAppView("title");
     NativeService::registPush();
     EXPECT_EQ(harness.bridge().lines(),
-              (std::vector<std::string>{R"(GoogleAnalyticsTracker.sendAppView("title"))", "NativeService.registPush()"}));
+              (std::vector<std::string>{R"(GoogleAnalyticsTracker.sendAppView("title"))",
+                                        "NativeService.registPush()"}));
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ TEST(ResultTest, TheHundredsOfTheCodeGiveItsKind) {
         bool ok, warn, error;
     };
     const Case cases[] = {
-        {0, 0, false, false, false},   {99, 0, false, false, false},  {100, 1, true, false, false},
-        {199, 1, true, false, false},  {500, 5, false, true, false},  {599, 5, false, true, false},
-        {900, 9, false, false, true},  {999, 9, false, false, true},  {-150, -1, false, false, false},
+        {0, 0, false, false, false},     {99, 0, false, false, false}, {100, 1, true, false, false},
+        {199, 1, true, false, false},    {500, 5, false, true, false}, {599, 5, false, true, false},
+        {900, 9, false, false, true},    {999, 9, false, false, true}, {-150, -1, false, false, false},
         {1000, 10, false, false, false},
     };
     for (const auto& c : cases) {

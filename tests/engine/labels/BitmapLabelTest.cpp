@@ -186,8 +186,7 @@ TEST_F(BitmapLabelTest, FontsAreSharedByFile) {
 
 TEST_F(BitmapLabelTest, GameFontsHaveEveryCharacterOfTheHints) {
     const std::string assets = std::string(ZORVEL_SOURCE_DIR) + "/assets/";
-    if (!std::filesystem::exists(assets + "HD/RM_32_WH_BK.fnt"))
-        GTEST_SKIP() << "the game's fonts are not built";
+    ASSERT_TRUE(std::filesystem::exists(assets + "HD/RM_32_WH_BK.fnt")) << "the game's fonts are missing";
     FileUtils::getInstance()->setResourceRoot(assets);
     FileUtils::getInstance()->setSearchPaths({"HD"});
     setContentScale(2);

@@ -6,7 +6,8 @@
 
 #include "LocalHttpServer.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/detail/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 
@@ -140,9 +141,13 @@ TEST_F(HttpClientTest, RefusedRequestsFailWithoutTraffic) {
     for (const auto& refused : cases) {
         answer.reset();
         client.setAllowedHost(refused.allowedHost);
+        engine::LogCapture log;
         Answer got = fetch(refused.url);
         EXPECT_EQ(got.code, HttpResponse::kNoStatus) << refused.url;
         EXPECT_FALSE(got.error.empty()) << refused.url;
+        // The line's tag already says "http"; the message starts with what happened.
+        EXPECT_EQ(log.messages("http"),
+                  std::vector<std::string>{"request to " + refused.url + " not sent: " + got.error});
     }
     EXPECT_EQ(server.connectionCount(), 0);
 }

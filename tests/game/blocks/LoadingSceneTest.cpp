@@ -18,7 +18,7 @@
 #include "ResourceRequest.h"
 #include "VaskButton.h"
 #include "VaskelScene.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/detail/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/Settings.h"
 #include "engine/net/HttpClient.h"

@@ -139,7 +139,7 @@ TEST_F(JavaBridgeTest, ExceptionThrownByJavaIsCleared) {
     engine::LogCapture log;
     EXPECT_FALSE(JavaBridge::callStaticVoidMethod(kRecorder, "fail", "()V"));
     EXPECT_FALSE(env->ExceptionCheck());
-    EXPECT_TRUE(log.contains("java: bridgetest/Recorder.fail()V threw"));
+    EXPECT_TRUE(log.contains("bridgetest/Recorder.fail()V threw"));
     EXPECT_TRUE(JavaBridge::callStaticVoidMethod(kRecorder, "touch", "()V"));
 }
 

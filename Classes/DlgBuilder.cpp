@@ -95,7 +95,8 @@ VaskDialogConfig newMoldConfig(const std::string& name, MoldType* type, const st
 
 }  // namespace
 
-VaskDialog* DlgBuilder::makeAlert(const std::string& name, const std::string& title, const std::string& content) {
+VaskDialog* DlgBuilder::makeAlert(const std::string& name, const std::string& title,
+                                  const std::string& content) {
     VaskDialogConfig config = commonStyle(name, kAlertWidth);
     config.setTitle(title);
     config.setContent(content);
@@ -151,7 +152,8 @@ VaskDialog* DlgBuilder::makeNoMolds(const std::string& name) {
     VaskDialogConfig config = commonStyle(name, kWidth);
     config.setTitle(localized("nomolds_in_tree_title"));
     int minutes = GameData::kFullMolds - data->getCurMolds() - data->getWaitMolds();
-    config.setContent(vask::replace(localized("nomolds_in_tree_content"), "[MINITUTES]", std::to_string(minutes)));
+    config.setContent(
+        vask::replace(localized("nomolds_in_tree_content"), "[MINITUTES]", std::to_string(minutes)));
     // The OK button keeps its left place even alone, so it does not jump when the setting goes.
     config.addBtn(button("btn_yellow.png", "OK", Place::FirstOfPair, "ok"));
     if (!data->getNotifyEnabled())

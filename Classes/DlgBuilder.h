@@ -17,7 +17,8 @@ public:
     static constexpr float kWidth = 316;
 
     // `title` and `content` are final texts. One OK button, "ok".
-    static VaskDialog* makeAlert(const std::string& name, const std::string& title, const std::string& content);
+    static VaskDialog* makeAlert(const std::string& name, const std::string& title,
+                                 const std::string& content);
     // No molds left at a shot: OK ("ok"), and on Japanese devices once stage select has been seen,
     // "ほかのゲーム" ("moregame").
     static VaskDialog* makeNoMoldsAtShoot(const std::string& name);

@@ -33,7 +33,8 @@ void ImageHelpSequenceChild::startUp() {
     engine::Sprite* sprite = engine::Sprite::create(imgFileName);
     if (!sprite || sprite->getContentSize().width <= 0) {
         // Without a width the picture could never be fitted and the step would never settle.
-        engine::logError("game", "help picture %s is missing or empty; the step ends at once", imgFileName.c_str());
+        engine::logError("game", "help picture %s is missing or empty; the step ends at once",
+                         imgFileName.c_str());
         endOnNextFrame();
         return;
     }

@@ -63,8 +63,8 @@ void StorySequenceChild::startUp() {
 }
 
 void StorySequenceChild::addSpeaker(float h) {
-    speakerLabel =
-        engine::BitmapLabel::create(BundleStringHolder::getInstance()->getString("mold_elder"), "RM_32_WH_BK.fnt");
+    speakerLabel = engine::BitmapLabel::create(BundleStringHolder::getInstance()->getString("mold_elder"),
+                                               "RM_32_WH_BK.fnt");
     speakerLabel->setPosition(260, h - 360);
     speakerLabel->setScale(0.5f);
     addChild(speakerLabel);

@@ -59,8 +59,15 @@ std::vector<Case> cases() {
     std::vector<Case> all;
     for (engine::Language language : {engine::Language::Japanese, engine::Language::English}) {
         std::string lang = language == engine::Language::Japanese ? "jp" : "en";
-        all.push_back({"alert " + lang, language, false, false,
-                       [] { return DlgBuilder::makeAlert("free_dlg", "T", "A/B"); }, 300, "T", "A/B", {kLoneOk}});
+        all.push_back({"alert " + lang,
+                       language,
+                       false,
+                       false,
+                       [] { return DlgBuilder::makeAlert("free_dlg", "T", "A/B"); },
+                       300,
+                       "T",
+                       "A/B",
+                       {kLoneOk}});
         for (bool flag : {false, true}) {
             Case c{"no molds at shoot " + lang + (flag ? " seen stage select" : ""),
                    language,
@@ -72,23 +79,40 @@ std::vector<Case> cases() {
                    "content_mold_zero",
                    {kLoneOk}};
             if (flag && language == engine::Language::Japanese) {
-                c.buttons = {{"btn_yellow.png", "OK", VaskDialogBtnConfig::BOTTOM_LEFT, 75, "ok"},
-                             {"btn_green.png", "ほかのゲーム", VaskDialogBtnConfig::BOTTOM_RIGHT, -75, "moregame"}};
+                c.buttons = {
+                    {"btn_yellow.png", "OK", VaskDialogBtnConfig::BOTTOM_LEFT, 75, "ok"},
+                    {"btn_green.png", "ほかのゲーム", VaskDialogBtnConfig::BOTTOM_RIGHT, -75, "moregame"}};
             }
             all.push_back(c);
         }
-        all.push_back({"new mold " + lang, language, false, false,
-                       [] { return DlgBuilder::makeNewMold("new_mold", grape()); }, 316, "get_new_mold_title",
+        all.push_back({"new mold " + lang,
+                       language,
+                       false,
+                       false,
+                       [] { return DlgBuilder::makeNewMold("new_mold", grape()); },
+                       316,
+                       "get_new_mold_title",
                        "get_new_mold_content",
                        {{"@share_twitter_btn", "", VaskDialogBtnConfig::BOTTOM_LEFT, 75, "ok"},
                         {"btn_red.png", "@refuse", VaskDialogBtnConfig::BOTTOM_RIGHT, -75, "cancel"}}});
-        all.push_back({"new mold first " + lang, language, false, false,
-                       [] { return DlgBuilder::makeNewMoldFirst("new_mold_first", grape()); }, 316,
-                       "get_new_mold_title", "get_new_mold_content_first",
+        all.push_back({"new mold first " + lang,
+                       language,
+                       false,
+                       false,
+                       [] { return DlgBuilder::makeNewMoldFirst("new_mold_first", grape()); },
+                       316,
+                       "get_new_mold_title",
+                       "get_new_mold_content_first",
                        {{"btn_yellow.png", "GET", VaskDialogBtnConfig::BOTTOM_CENTER, 0, "ok"}}});
-        all.push_back({"unlock area " + lang, language, false, false,
-                       [] { return DlgBuilder::makeUnlockArea("unlocked_area", area2()); }, 316,
-                       "area_unlock_notify_title", "", {kLoneOk}});
+        all.push_back({"unlock area " + lang,
+                       language,
+                       false,
+                       false,
+                       [] { return DlgBuilder::makeUnlockArea("unlocked_area", area2()); },
+                       316,
+                       "area_unlock_notify_title",
+                       "",
+                       {kLoneOk}});
         for (bool notify : {false, true}) {
             Case c{"no molds " + lang + (notify ? " notifications on" : ""),
                    language,
@@ -104,16 +128,27 @@ std::vector<Case> cases() {
                     {"btn_green.png", "@notify_setting", VaskDialogBtnConfig::BOTTOM_RIGHT, -75, "setting"});
             all.push_back(c);
         }
-        all.push_back({"notify setting " + lang, language, false, false,
-                       [] { return DlgBuilder::makeNotifySetting("notify_setting"); }, 316, "notify_setting_title",
+        all.push_back({"notify setting " + lang,
+                       language,
+                       false,
+                       false,
+                       [] { return DlgBuilder::makeNotifySetting("notify_setting"); },
+                       316,
+                       "notify_setting_title",
                        "notify_setting_content",
                        {{"btn_green.png", "@regist", VaskDialogBtnConfig::BOTTOM_LEFT, 75, "ok"},
                         {"btn_yellow.png", "@refuse", VaskDialogBtnConfig::BOTTOM_RIGHT, -75, "cancel"}}});
-        all.push_back({"review " + lang, language, false, false, [] { return DlgBuilder::makeReview("review_dlg"); },
-                       316, "review_title", "review_content",
-                       {{"btn_green.png", "@write_review", VaskDialogBtnConfig::BOTTOM_LEFT, 75, "ok"},
-                        {"btn_yellow.png", "@write_review_after", VaskDialogBtnConfig::BOTTOM_RIGHT, -75,
-                         "cancel"}}});
+        all.push_back(
+            {"review " + lang,
+             language,
+             false,
+             false,
+             [] { return DlgBuilder::makeReview("review_dlg"); },
+             316,
+             "review_title",
+             "review_content",
+             {{"btn_green.png", "@write_review", VaskDialogBtnConfig::BOTTOM_LEFT, 75, "ok"},
+              {"btn_yellow.png", "@write_review_after", VaskDialogBtnConfig::BOTTOM_RIGHT, -75, "cancel"}}});
     }
     return all;
 }
@@ -170,7 +205,8 @@ TEST_F(DlgBuilderTest, EveryBuilderHasItsTextsStyleAndButtons) {
         for (size_t i = 0; i < buttons.size(); ++i) {
             SCOPED_TRACE(c.buttons[i].event);
             std::string frame = resolve(c.buttons[i].frame);
-            EXPECT_EQ(buttons[i].getImgFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))
+            EXPECT_EQ(buttons[i].getImgFrame(),
+                      engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))
                 << frame;
             EXPECT_NE(buttons[i].getImgFrame(), nullptr) << frame;
             EXPECT_EQ(buttons[i].getLabel(), resolve(c.buttons[i].label));
@@ -194,7 +230,8 @@ TEST_F(DlgBuilderTest, EveryButtonRaisesExactlyItsEventAndClosesTheDialog) {
             engine::RefPtr<VaskDialog> hold(dialog);
             std::string name = dialog->getConfig().getDlgName();
             std::vector<std::string> names;
-            for (const char* event : {"ok", "cancel", "moregame", "setting"}) names.push_back(name + "/" + event);
+            for (const char* event : {"ok", "cancel", "moregame", "setting"})
+                names.push_back(name + "/" + event);
             countEvents(names);
             size_t before = eventOrder().size();
             dialog->open(scene());
@@ -268,10 +305,12 @@ TEST_F(DlgBuilderTest, NullCatalogObjectsAndMissingFramesGiveADialogWithoutTheEy
         const char* logged;
     };
     for (const Missing& m : {
-             Missing{"no mold type", [] { return DlgBuilder::makeNewMold("new_mold", nullptr); }, "no mold type"},
+             Missing{"no mold type", [] { return DlgBuilder::makeNewMold("new_mold", nullptr); },
+                     "no mold type"},
              Missing{"no mold type, first",
                      [] { return DlgBuilder::makeNewMoldFirst("new_mold_first", nullptr); }, "no mold type"},
-             Missing{"no area", [] { return DlgBuilder::makeUnlockArea("unlocked_area", nullptr); }, "no area"},
+             Missing{"no area", [] { return DlgBuilder::makeUnlockArea("unlocked_area", nullptr); },
+                     "no area"},
          }) {
         SCOPED_TRACE(m.what);
         harness().log().clear();

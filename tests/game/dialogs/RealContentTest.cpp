@@ -92,7 +92,8 @@ int* RealContentTest::countTouchesBeneath() {
         ++beneathCount_;
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(beneath_.get(), 1);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(beneath_.get(),
+                                                                                             1);
     return &beneathCount_;
 }
 

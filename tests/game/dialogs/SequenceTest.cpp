@@ -174,7 +174,8 @@ TEST_F(SequenceTest, StepsThatCannotBeShownStillEndTheSequence) {
              Case{"a story without pages", [] { return std::vector<ModalSequenceChild*>{story({})}; },
                   "story step without pages"},
              Case{"a missing help picture",
-                  [] { return std::vector<ModalSequenceChild*>{help("tutorial/none.png")}; }, "tutorial/none.png"},
+                  [] { return std::vector<ModalSequenceChild*>{help("tutorial/none.png")}; },
+                  "tutorial/none.png"},
          }) {
         SCOPED_TRACE(c.what);
         harness().log().clear();

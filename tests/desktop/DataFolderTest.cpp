@@ -39,7 +39,8 @@ TEST_F(DataFolderTest, UnusableFolderStopsTheRunnerWithOneLine) {
     const Case cases[] = {
         {"beneath a file", file + "/saves",
          "zorvel: the data folder cannot be used: cannot create " + file + "/saves/: Not a directory\n"},
-        {"a file", file, "zorvel: the data folder cannot be used: cannot create " + file + "/: File exists\n"},
+        {"a file", file,
+         "zorvel: the data folder cannot be used: cannot create " + file + "/: File exists\n"},
         {"not writable", "/proc/", "zorvel: the data folder cannot be used: cannot write in /proc/: "},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,7 @@ Sint64 streamSize(SDL_RWops* rw) {
 
 Sint64 streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     StringStream& stream = streamOf(rw);
-    Sint64 base = whence == RW_SEEK_SET ? 0
+    Sint64 base = whence == RW_SEEK_SET   ? 0
                   : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.position)
                                           : static_cast<Sint64>(stream.bytes.size());
     if (base + offset < 0) return SDL_SetError("seek before the start of the stream");
@@ -40,7 +40,8 @@ size_t streamWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
     StringStream& stream = streamOf(rw);
     size_t length = size * count;
     if (stream.bytes.size() < stream.position + length) stream.bytes.resize(stream.position + length);
-    std::copy_n(static_cast<const char*>(data), length, stream.bytes.begin() + static_cast<ptrdiff_t>(stream.position));
+    std::copy_n(static_cast<const char*>(data), length,
+                stream.bytes.begin() + static_cast<ptrdiff_t>(stream.position));
     stream.position += length;
     return count;
 }

@@ -44,7 +44,8 @@ std::string text(const std::string& key) {
 
 }  // namespace
 
-VaskDialog* DlgBuilder::makeAlert(const std::string& name, const std::string& title, const std::string& content) {
+VaskDialog* DlgBuilder::makeAlert(const std::string& name, const std::string& title,
+                                  const std::string& content) {
     VaskDialogConfig config = common(name, title, content);
     config.setDlgWidth(300);
     config.addBtn(button("btn_yellow.png", "OK", "ok"));

@@ -57,7 +57,8 @@ const char* StageIcon::plateFrame(bool locked, bool allStars, int stars) {
 }
 
 void StageIcon::addName() {
-    engine::BitmapLabel* name = engine::BitmapLabel::create(stageData->getStage()->getName(), "RM_32_WH_BK.fnt");
+    engine::BitmapLabel* name =
+        engine::BitmapLabel::create(stageData->getStage()->getName(), "RM_32_WH_BK.fnt");
     name->setScale(kNameScale);
     name->setColor(engine::Color3B::white());
     name->setPosition(kNamePosition);

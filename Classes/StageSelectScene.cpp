@@ -187,8 +187,8 @@ void StageSelectScene::startFirstVisitStory() {
     // The story's end event names its flag; the event comes once, so the listener may stay until
     // the scene goes.
     dispatcher()->addCustomEventListener(
-        kFirstVisitFlag, [](engine::EventCustom*) { GameData::getInstance()->setFlag(kFirstVisitFlag, true); },
-        this);
+        kFirstVisitFlag,
+        [](engine::EventCustom*) { GameData::getInstance()->setFlag(kFirstVisitFlag, true); }, this);
     StoryHelper::startStory("first_stage_select", kFirstVisitFlag, 0, this, this);
 }
 
@@ -201,12 +201,14 @@ void StageSelectScene::reportLayoutLimits() const {
     for (AreaData* each : areas) {
         std::vector<StageData*> stages = each->getStages();
         if (stages.size() > kMaxStagesPerArea) {
-            engine::logWarning(kTag, "stage select: area %s has %zu stages; the grid holds %zu clear of the area icons",
-                               each->getID().c_str(), stages.size(), kMaxStagesPerArea);
+            engine::logWarning(
+                kTag, "stage select: area %s has %zu stages; the grid holds %zu clear of the area icons",
+                each->getID().c_str(), stages.size(), kMaxStagesPerArea);
         }
         for (StageData* stage : stages) {
             if (stage->getConditionNum() > kMaxStarConditions) {
-                engine::logWarning(kTag, "stage select: stage %s has %d star conditions; an icon has room for %d",
+                engine::logWarning(kTag,
+                                   "stage select: stage %s has %d star conditions; an icon has room for %d",
                                    stage->getID().c_str(), stage->getConditionNum(), kMaxStarConditions);
             }
         }
@@ -245,8 +247,8 @@ void StageSelectScene::crossFadeBackground(AreaData* shown) {
     old->setTag(kNoTag);
     background->setOpacity(0);
     background->runAction(engine::FadeTo::create(kCrossFadeSeconds, 255));
-    old->runAction(engine::Sequence::create(engine::DelayTime::create(kCrossFadeSeconds),
-                                            engine::RemoveSelf::create()));
+    old->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kCrossFadeSeconds), engine::RemoveSelf::create()));
 }
 
 void StageSelectScene::showTitlePicture(AreaData* shown, const engine::Size& visible) {
@@ -283,11 +285,13 @@ void StageSelectScene::rebuildStageIcons(AreaData* shown, const engine::Size& vi
         icon->setPosition(55 + column * 70, visible.height - 105 - row * 65);
         icon->setTag(kStageIconTag);
         uiLayer->addChild(icon);
-        listenForTouches(icon, kStageIconSide, [this](engine::Node* touched) { onStageIconTouched(touched); });
+        listenForTouches(icon, kStageIconSide,
+                         [this](engine::Node* touched) { onStageIconTouched(touched); });
     }
 }
 
-void StageSelectScene::listenForTouches(engine::Node* node, int side, std::function<void(engine::Node*)> onHit) {
+void StageSelectScene::listenForTouches(engine::Node* node, int side,
+                                        std::function<void(engine::Node*)> onHit) {
     engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [node, side, onHit](engine::Touch* touch, engine::Event*) {
@@ -342,7 +346,8 @@ void StageSelectScene::beforeTransit() {
 }
 
 void StageSelectScene::openCaution() {
-    VaskDialog* caution = DlgBuilder::makeAlert("caution_dec_molds", text("caution"), text("caution_dec_mold"));
+    VaskDialog* caution =
+        DlgBuilder::makeAlert("caution_dec_molds", text("caution"), text("caution_dec_mold"));
     dispatcher()->addCustomEventListener(
         kCautionOk,
         [this](engine::EventCustom*) {
@@ -392,9 +397,10 @@ bool StageSelectScene::openReviewAfter(AreaData* answered) {
     if (id == "area4" && !data->getFlag(kReviewArea3Flag)) flag = kReviewArea3Flag;
     if (!flag) return false;
     VaskDialog* review = DlgBuilder::makeReview("review_dlg");
-    dispatcher()->addCustomEventListener(kReviewOk, [this](engine::EventCustom*) { answerReview(true); }, this);
-    dispatcher()->addCustomEventListener(kReviewCancel, [this](engine::EventCustom*) { answerReview(false); },
-                                         this);
+    dispatcher()->addCustomEventListener(
+        kReviewOk, [this](engine::EventCustom*) { answerReview(true); }, this);
+    dispatcher()->addCustomEventListener(
+        kReviewCancel, [this](engine::EventCustom*) { answerReview(false); }, this);
     openAdHidingPrompt(true);
     review->open(this);
     // Set on opening: a review left unanswered is not asked for again.

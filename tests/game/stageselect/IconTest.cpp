@@ -17,7 +17,8 @@ namespace {
 
 bool shows(engine::Node* node, const std::string& frame) {
     auto* sprite = dynamic_cast<engine::Sprite*>(node);
-    return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+    return sprite &&
+           sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
 }
 
 size_t countTagged(engine::Node* parent, int tag) {
@@ -108,7 +109,8 @@ TEST_F(IconTest, StageIconShowsTheRecord) {
 }
 
 TEST_F(IconTest, StageIconIsRebuiltFromTheNewRecord) {
-    StageUData* record = GameData::getInstance()->getOrCreate(AreaHolder::getInstance()->getStageByID("area1/1"));
+    StageUData* record =
+        GameData::getInstance()->getOrCreate(AreaHolder::getInstance()->getStageByID("area1/1"));
     StageIcon* icon = StageIcon::create();
     record->setMoldNum(5);
     icon->setUData(record);

@@ -25,7 +25,8 @@ void StageSelectTest::TearDown() {
     engine::FileUtils::getInstance()->setSearchPaths({});
 }
 
-void StageSelectTest::start(engine::Language language, const engine::Size& frameSize, const std::string& catalog) {
+void StageSelectTest::start(engine::Language language, const engine::Size& frameSize,
+                            const std::string& catalog) {
     scene = nullptr;
     harness_.reset();
     engine::HarnessOptions options;
@@ -36,8 +37,8 @@ void StageSelectTest::start(engine::Language language, const engine::Size& frame
     const std::string data = std::string(ZORVEL_TEST_DATA) + "/stageselect/";
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot("");
-    files->setSearchPaths({data + catalog, data + "common", data + "art",
-                           std::string(ZORVEL_SOURCE_DIR) + "/assets/gamedata"});
+    files->setSearchPaths(
+        {data + catalog, data + "common", data + "art", std::string(ZORVEL_SOURCE_DIR) + "/assets/gamedata"});
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     loadArt();
@@ -45,7 +46,8 @@ void StageSelectTest::start(engine::Language language, const engine::Size& frame
 
 void StageSelectTest::loadArt() {
     for (const char* atlas : {"stage_select", "stageicon", "icon", "btn", "ui", "tutorial"}) {
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(atlas) + ".plist"))
+        ASSERT_TRUE(
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(atlas) + ".plist"))
             << atlas;
     }
 }

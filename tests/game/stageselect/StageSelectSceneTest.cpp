@@ -27,7 +27,8 @@ constexpr int kNoTag = -1;
 
 bool shows(engine::Node* node, const std::string& frame) {
     auto* sprite = dynamic_cast<engine::Sprite*>(node);
-    return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+    return sprite &&
+           sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
 }
 
 std::string pictureOf(engine::Node* node) {
@@ -156,9 +157,10 @@ TEST_F(StageSelectSceneTest, LayersTagsAndPlacesWithTheFirstAreaShown) {
     for (engine::Node* child : ui->getChildren()) {
         bool areaIcon = dynamic_cast<AreaIcon*>(child) != nullptr;
         bool stageIcon = dynamic_cast<StageIcon*>(child) != nullptr;
-        int expected = areaIcon ? StageSelectScene::kAreaIconTag
-                                : stageIcon ? StageSelectScene::kStageIconTag
-                                            : child == name ? StageSelectScene::kAreaNameTag : kNoTag;
+        int expected = areaIcon        ? StageSelectScene::kAreaIconTag
+                       : stageIcon     ? StageSelectScene::kStageIconTag
+                       : child == name ? StageSelectScene::kAreaNameTag
+                                       : kNoTag;
         EXPECT_EQ(child->getTag(), expected);
         EXPECT_EQ(child->getLocalZOrder(), 0);
     }
@@ -176,7 +178,8 @@ TEST_F(StageSelectSceneTest, NineStagesGiveTwoFullRowsAndOneIcon) {
     EXPECT_EQ(stageIconPlaces(), expected);
     std::vector<engine::Node*> icons = tagged(scene->getUiLayer(), StageSelectScene::kStageIconTag);
     for (size_t i = 0; i < icons.size(); ++i) {
-        EXPECT_EQ(static_cast<StageIcon*>(icons[i])->getStageData()->getID(), "area1/" + std::to_string(i + 1));
+        EXPECT_EQ(static_cast<StageIcon*>(icons[i])->getStageData()->getID(),
+                  "area1/" + std::to_string(i + 1));
     }
 }
 
@@ -262,7 +265,8 @@ TEST_F(StageSelectSceneTest, LockedAreaOrStageExplainsWhatOpensIt) {
         start(c.language);
         setQuietFlags();
         enter();
-        std::vector<engine::Node*> stagesBefore = tagged(scene->getUiLayer(), StageSelectScene::kStageIconTag);
+        std::vector<engine::Node*> stagesBefore =
+            tagged(scene->getUiLayer(), StageSelectScene::kStageIconTag);
         engine::Scene* shown = running();
         if (c.area) {
             tapAreaIcon("area2");
@@ -288,7 +292,8 @@ TEST_F(StageSelectSceneTest, LockedAreaOrStageExplainsWhatOpensIt) {
 
 TEST_F(StageSelectSceneTest, CautionOpensOnceAndNeverOnTheFirstArea) {
     setFlag("flag_first_stageselect");
-    for (const char* id : {"area2", "area3", "area4"}) setFlag(std::string("flag_notify_unlock_area_prefix_") + id);
+    for (const char* id : {"area2", "area3", "area4"})
+        setFlag(std::string("flag_notify_unlock_area_prefix_") + id);
     openArea2();
     enter();
     EXPECT_TRUE(dialogs().empty());
@@ -333,10 +338,12 @@ TEST_F(StageSelectSceneTest, LayoutLimitsAreLoggedAndEverythingIsDrawn) {
     start(engine::Language::English, engine::Size(320, 568), "limits");
     setQuietFlags();
     enter();
-    EXPECT_TRUE(harness().log().contains("stage select: 6 areas; the row shows 5 without leaving the screen"));
     EXPECT_TRUE(
-        harness().log().contains("stage select: area area1 has 17 stages; the grid holds 16 clear of the area icons"));
-    EXPECT_TRUE(harness().log().contains("stage select: stage area1/17 has 4 star conditions; an icon has room for 3"));
+        harness().log().contains("stage select: 6 areas; the row shows 5 without leaving the screen"));
+    EXPECT_TRUE(harness().log().contains(
+        "stage select: area area1 has 17 stages; the grid holds 16 clear of the area icons"));
+    EXPECT_TRUE(harness().log().contains(
+        "stage select: stage area1/17 has 4 star conditions; an icon has room for 3"));
     EXPECT_EQ(tagged(scene->getUiLayer(), StageSelectScene::kAreaIconTag).size(), 6u);
     EXPECT_EQ(stageIconPlaces().size(), 17u);
     EXPECT_EQ(stageIconPlaces().back(), engine::Point(55, kV - 105 - 4 * 65));

@@ -320,6 +320,7 @@ TEST_F(StageSelectSceneTest, CautionOpensAtEntryOnAnotherArea) {
 
 TEST_F(StageSelectSceneTest, EmptyCatalogGivesTheShellAndAWayBack) {
     start(engine::Language::English, engine::Size(320, 568), "empty");
+    setFlag("flag_first_stageselect");
     enter();
     EXPECT_TRUE(harness().log().contains("area_data.plist: no areas; stage select shows none"));
     EXPECT_EQ(scene->getArea(), nullptr);

@@ -24,8 +24,8 @@ protected:
     // The stories before the harvest are out of the way.
     static void pastFirstLaunch() { setFlags({"flag_first_launch"}); }
     static void pastEveryStory() {
-        setFlags({"flag_first_launch", "flag_first_harvest", "flag_first_harvest_all", "flag_first_discover_mold",
-                  "flag_first_get_special"});
+        setFlags({"flag_first_launch", "flag_first_harvest", "flag_first_harvest_all",
+                  "flag_first_discover_mold", "flag_first_get_special"});
     }
     static void dispatch(const std::string& eventName) {
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName);
@@ -71,7 +71,8 @@ TEST_F(TitleSceneTest, BackgroundSchedulesTheFullTreeNotificationOnlyWhenAllowed
         EXPECT_EQ(harness().bridge().lines(), c.calls);
         harness().bridge().clear();
         app().applicationWillEnterForeground();
-        EXPECT_EQ(harness().bridge().lines(), std::vector<std::string>{"NativeService.unscheduleLocalNotification()"});
+        EXPECT_EQ(harness().bridge().lines(),
+                  std::vector<std::string>{"NativeService.unscheduleLocalNotification()"});
     }
 }
 

@@ -21,7 +21,8 @@ protected:
         for (const std::string& flag : flags) GameData::getInstance()->setFlag(flag, true);
     }
     static void pastEveryStory() {
-        setFlags({"flag_first_launch", "flag_first_harvest", "flag_first_harvest_all", "flag_first_discover_mold"});
+        setFlags({"flag_first_launch", "flag_first_harvest", "flag_first_harvest_all",
+                  "flag_first_discover_mold"});
     }
     // Waiting molds whose sprite meets the 50 x 50 square around p, in sprite order.
     static std::vector<engine::Node*> waitingUnder(TitleScene* title, const engine::Point& p) {
@@ -102,7 +103,8 @@ TEST_F(TreeTest, OneCallHarvestsAtMostThreeThenWaitsFiveHundredthsOfASecond) {
     EXPECT_EQ(GameData::getInstance()->getWaitMolds(), 47) << "cooling down";
     harness().step(3);
     title->shakeTree(p);
-    EXPECT_EQ(GameData::getInstance()->getWaitMolds(), 47 - static_cast<int>(std::min<size_t>(3, under.size() - 3)));
+    EXPECT_EQ(GameData::getInstance()->getWaitMolds(),
+              47 - static_cast<int>(std::min<size_t>(3, under.size() - 3)));
 }
 
 TEST_F(TreeTest, VeryFirstHarvestMovesOneMoldAndTellsItsStoryLater) {
@@ -163,7 +165,8 @@ TEST_F(TreeTest, LostFlagWithAFullHandAndAnEmptyTreeIsSetAtSetUp) {
     EXPECT_TRUE(GameData::getInstance()->getFlag("flag_first_harvest_all"));
     EXPECT_TRUE(title->getStartButton()->isVisible());
     size_t said = 0;
-    for (const std::string& line : messages("game")) said += line.find("flag_first_harvest_all") != std::string::npos;
+    for (const std::string& line : messages("game"))
+        said += line.find("flag_first_harvest_all") != std::string::npos;
     EXPECT_EQ(said, 1u);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "StageLaunch.h"
 #include "desktop/DeveloperScenes.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
@@ -150,6 +151,7 @@ bool Runner::startContent() {
     engine::FileUtils::getInstance()->setSearchPaths(
         {hd ? "HD" : "SD", "physics", "gamedata", "stages", "share_mold"});
     engine::Director::getInstance()->setContentScaleFactor(hd ? 2.0f : 1.0f);
+    if (!options_.stage.empty()) return startStage();
     engine::Scene* scene = createDeveloperScene(name);
     if (!scene) {
         std::string known;
@@ -159,6 +161,15 @@ bool Runner::startContent() {
     }
     engine::Director::getInstance()->runWithScene(scene);
     return true;
+}
+
+bool Runner::startStage() {
+    // The stage comes in through the loading scene, which replaces what runs.
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    if (StageLaunch::open(options_.stage)) return true;
+    std::fprintf(stderr, "zorvel: no stage \"%s\" (expected <area ID>-<stage>, e.g. area1-3)\n",
+                 options_.stage.c_str());
+    return false;
 }
 
 void Runner::loop() {

@@ -28,6 +28,8 @@ private:
     bool loadInputScript();
     void configureEngine();
     bool startContent();
+    // The stage of --stage, opened as stage select opens it.
+    bool startStage();
     void loop();
     bool pumpEvents();  // false once the window is closed
     void handleMouse(int windowX, int windowY, engine::TouchPhase phase);

@@ -1,0 +1,3 @@
+#include "GoogleAnalyticsTracker.h"
+
+void GoogleAnalyticsTracker::sendAppView(const std::string&) {}

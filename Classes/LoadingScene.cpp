@@ -1,18 +1,47 @@
 #include "LoadingScene.h"
 
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "ResourceManager.h"
 #include "VaskelScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/io/PropertyValue.h"
 #include "engine/io/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+
+namespace {
+
+// The longest version text the server may answer, white space around it not counted.
+constexpr size_t kMaxVersionLength = 16;
+
+// The server's answer when it is a plain decimal number ("1", "2.5", white space around it allowed):
+// anything else (markup, exponents, signs, words) could turn the check off for good or store nonsense.
+std::optional<float> plainVersion(std::string_view answer) {
+    const char* space = " \t\r\n";
+    size_t first = answer.find_first_not_of(space);
+    if (first == std::string_view::npos) return std::nullopt;
+    std::string_view number = answer.substr(first, answer.find_last_not_of(space) - first + 1);
+    if (number.size() > kMaxVersionLength) return std::nullopt;
+    size_t point = number.find('.');
+    std::string_view whole = number.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? "1" : number.substr(point + 1);
+    auto digitsOnly = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digitsOnly(whole) || !digitsOnly(fraction)) return std::nullopt;
+    float version = 0;
+    std::from_chars(number.data(), number.data() + number.size(), version);
+    return version;
+}
+
+}  // namespace
 
 LoadingScene* LoadingScene::create() {
     auto* layer = new LoadingScene();
@@ -89,8 +118,14 @@ void LoadingScene::checkVersion() {
 void LoadingScene::callbackLoaded(engine::HttpClient*, engine::HttpResponse* response) {
     std::string body = response->getResponseDataString();
     if (response->getResponseCode() != 200) return;
+    std::optional<float> version = plainVersion(body);
+    if (!version) {
+        engine::logWarning("game", "the version answer \"%.40s\" is not a plain number; nothing stored",
+                           body.c_str());
+        return;
+    }
     engine::Settings* settings = engine::Settings::getInstance();
-    settings->setFloatForKey(kReleaseVersionKey, engine::PropertyValue(body).asFloat());
+    settings->setFloatForKey(kReleaseVersionKey, *version);
     settings->flush();
     engine::logDebug("game", "通信成功。サーバーバージョンアップデート");
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "StageLaunch.h"
+#include "desktop/DesktopBridge.h"
 #include "desktop/DeveloperScenes.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
@@ -134,6 +135,7 @@ void Runner::configureEngine() {
     if (options_.clockStart) engine::Clock::setManual(*options_.clockStart);
 
     engine::HttpClient::getInstance()->setAllowedHost(options_.versionHost);
+    DesktopBridge::install();
     engine::Audio::getInstance().setPathResolver(
         [](const std::string& name) { return engine::FileUtils::getInstance()->fullPathForFilename(name); });
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/Interpolate.h"
+#include "engine/actions/detail/Interpolate.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

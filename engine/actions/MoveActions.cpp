@@ -1,6 +1,6 @@
 #include "engine/actions/MoveActions.h"
 
-#include "engine/actions/Interpolate.h"
+#include "engine/actions/detail/Interpolate.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -38,11 +38,11 @@ bool Audio::openDevice() {
     if (device_ != Device::Untried) return device_ == Device::Open;
     device_ = Device::Silent;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logDebug("audio", "audio: no sound device (%s), playing silently", SDL_GetError());
+        logDebug("audio", "no sound device (%s), playing silently", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logDebug("audio", "audio: cannot open the sound device (%s), playing silently", Mix_GetError());
+        logDebug("audio", "cannot open the sound device (%s), playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -63,15 +63,14 @@ std::string Audio::resolve(const std::string& file) const {
 
 bool Audio::loadMusic(const std::string& path, const std::string& file) {
     if (!readable(path)) {
-        logError("audio", "audio: music %s: file %s not found", file.c_str(), path.c_str());
+        logError("audio", "music %s: file %s not found", file.c_str(), path.c_str());
         return false;
     }
     if (!openDevice() || (music_ && musicPath_ == path)) return true;
     freeMusic();
     music_ = Mix_LoadMUS(path.c_str());
     if (!music_) {
-        logError("audio", "audio: music %s: cannot decode %s: %s", file.c_str(), path.c_str(),
-                 Mix_GetError());
+        logError("audio", "music %s: cannot decode %s: %s", file.c_str(), path.c_str(), Mix_GetError());
         return false;
     }
     musicPath_ = path;
@@ -88,7 +87,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     stopBackgroundMusic();
     if (!loadMusic(resolve(file), file)) return;
     if (music_ && Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
-        logError("audio", "audio: music %s: cannot play: %s", file.c_str(), Mix_GetError());
+        logError("audio", "music %s: cannot play: %s", file.c_str(), Mix_GetError());
         return;
     }
     musicState_ = MusicState::Playing;
@@ -126,13 +125,12 @@ bool Audio::loadEffect(const std::string& path, const std::string& file, Mix_Chu
         return true;
     }
     if (!readable(path)) {
-        logError("audio", "audio: effect %s: file %s not found", file.c_str(), path.c_str());
+        logError("audio", "effect %s: file %s not found", file.c_str(), path.c_str());
         return false;
     }
     chunk = nullptr;
     if (openDevice() && !(chunk = Mix_LoadWAV(path.c_str()))) {
-        logError("audio", "audio: effect %s: cannot decode %s: %s", file.c_str(), path.c_str(),
-                 Mix_GetError());
+        logError("audio", "effect %s: cannot decode %s: %s", file.c_str(), path.c_str(), Mix_GetError());
         return false;
     }
     effects_[path] = chunk;
@@ -162,7 +160,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float /*pitch*/, 
     if (!chunk) return id;
     int channel = playOnChannel(chunk, loop);
     if (channel < 0) {
-        logDebug("audio", "audio: effect %s not played: %s", file.c_str(), Mix_GetError());
+        logDebug("audio", "effect %s not played: %s", file.c_str(), Mix_GetError());
         return 0;
     }
     Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/core/Assert.h"
-#include "engine/input/DrawingOrder.h"
+#include "engine/input/detail/DrawingOrder.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 

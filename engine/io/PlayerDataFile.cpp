@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/detail/AtomicFile.h"
 
 namespace engine {
 namespace {

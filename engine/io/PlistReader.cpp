@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/NumberText.h"
+#include "engine/io/detail/NumberText.h"
 
 namespace engine {
 namespace {

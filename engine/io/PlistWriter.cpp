@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFile.h"
-#include "engine/io/NumberText.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/detail/AtomicFile.h"
+#include "engine/io/detail/NumberText.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <utility>
 
-#include "engine/io/NumberText.h"
 #include "engine/io/PropertyMap.h"
+#include "engine/io/detail/NumberText.h"
 
 namespace engine {
 namespace {

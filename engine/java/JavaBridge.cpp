@@ -5,13 +5,23 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/java/JavaSignature.h"
-#include "engine/java/Utf16.h"
+#include "engine/java/detail/JavaSignature.h"
+#include "engine/java/detail/Utf16.h"
 
 namespace engine {
 namespace {
 
 std::atomic<JavaVM*> javaVM{nullptr};
+
+struct NoJvmHandlerSlot {
+    std::mutex mutex;
+    JavaBridge::NoJvmHandler handler;
+};
+
+NoJvmHandlerSlot& noJvmHandlerSlot() {
+    static NoJvmHandlerSlot slot;
+    return slot;
+}
 
 // The application's class loader (a global reference) and its loadClass method.
 struct ClassLoader {
@@ -154,13 +164,31 @@ void callMethod(const JavaMethodInfo& info, const jvalue* values, JavaReturn ret
     }
 }
 
+// Copied out of the slot, so a handler may itself install another one.
+CallResult callWithoutJvm(const char* classPath, const char* methodName, const char* signature,
+                          const std::vector<JavaArg>& args, JavaReturn returns) {
+    JavaBridge::NoJvmHandler handler;
+    {
+        auto& slot = noJvmHandlerSlot();
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        handler = slot.handler;
+    }
+    if (!handler || !classPath || !methodName) return {};
+    CallResult result;
+    std::string answer = handler(JavaCall{classPath, methodName, signature, args});
+    if (returns == JavaReturn::String) result.text = std::move(answer);
+    result.called = true;
+    return result;
+}
+
 CallResult invoke(const char* classPath, const char* methodName, const char* signature,
                   const std::vector<JavaArg>& args, JavaReturn returns) {
     if (!javaSignatureFits(signature, args, returns)) {
-        logError("java", "java: %s.%s%s does not fit the arguments or result asked for", classPath,
-                 methodName, signature ? signature : "(null)");
+        logError("java", "%s.%s%s does not fit the arguments or result asked for", classPath, methodName,
+                 signature ? signature : "(null)");
         return {};
     }
+    if (!javaVM) return callWithoutJvm(classPath, methodName, signature, args, returns);
     JavaMethodInfo info;
     if (!JavaBridge::getStaticMethodInfo(info, classPath, methodName, signature)) return {};
     JNIEnv* env = info.env;
@@ -169,7 +197,7 @@ CallResult invoke(const char* classPath, const char* methodName, const char* sig
     CallResult result;
     if (toJavaValues(env, args, values, locals)) callMethod(info, values.data(), returns, result);
     if (clearException(env)) {
-        logWarning("java", "java: %s.%s%s threw", classPath, methodName, signature);
+        logWarning("java", "%s.%s%s threw", classPath, methodName, signature);
         result = {};
     } else {
         result.called = true;
@@ -180,6 +208,13 @@ CallResult invoke(const char* classPath, const char* methodName, const char* sig
 }
 
 }  // namespace
+
+JavaBridge::NoJvmHandler JavaBridge::setNoJvmHandler(NoJvmHandler handler) {
+    auto& slot = noJvmHandlerSlot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    std::swap(slot.handler, handler);
+    return handler;
+}
 
 void JavaBridge::setJavaVM(JavaVM* vm) {
     javaVM = vm;
@@ -233,7 +268,7 @@ jclass JavaBridge::findClass(const char* classPath) {
     if (!env || !classPath) return nullptr;
     // JNI must not be entered with an exception pending; whoever left it did not handle it.
     if (clearException(env))
-        logWarning("java", "java: cleared an exception left pending before finding %s", classPath);
+        logWarning("java", "cleared an exception left pending before finding %s", classPath);
     if (jclass found = loadThroughAppLoader(env, classPath)) return found;
     jclass found = env->FindClass(classPath);
     return clearException(env) ? nullptr : found;
@@ -246,12 +281,12 @@ bool JavaBridge::getStaticMethodInfo(JavaMethodInfo& info, const char* classPath
     if (!env || !classPath || !methodName || !signature) return false;
     jclass found = findClass(classPath);
     if (!found) {
-        logDebug("java", "java: class %s not found", classPath);
+        logDebug("java", "class %s not found", classPath);
         return false;
     }
     jmethodID method = env->GetStaticMethodID(found, methodName, signature);
     if (clearException(env) || !method) {
-        logDebug("java", "java: no static method %s.%s%s", classPath, methodName, signature);
+        logDebug("java", "no static method %s.%s%s", classPath, methodName, signature);
         env->DeleteLocalRef(found);
         return false;
     }

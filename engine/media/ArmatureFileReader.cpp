@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/media/JsonFields.h"
+#include "engine/media/detail/JsonFields.h"
 
 namespace engine {
 namespace {

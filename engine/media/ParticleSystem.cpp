@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
-#include "engine/media/ParticleTexture.h"
+#include "engine/media/detail/ParticleTexture.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/media/LayoutReader.h"
-#include "engine/media/NodeSearch.h"
+#include "engine/media/detail/LayoutReader.h"
+#include "engine/media/detail/NodeSearch.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/detail/MainThreadQueue.h"
 #include "engine/net/HttpResponse.h"
 
 namespace engine {
@@ -94,7 +94,7 @@ void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     std::string reason = refusal(request->getUrl());
     if (!reason.empty()) {
-        logWarning("http", "http: request to %s not sent: %s", request->getUrl().c_str(), reason.c_str());
+        logWarning("http", "request to %s not sent: %s", request->getUrl().c_str(), reason.c_str());
         answer(RefPtr<HttpRequest>(request), Outcome{HttpResponse::kNoStatus, {}, reason});
         return;
     }
@@ -159,7 +159,7 @@ void HttpClient::workerLoop() {
         Outcome outcome;
         if (perform(job, outcome)) {
             if (!outcome.error.empty()) {
-                logDebug("http", "http: %s failed: %s", job.request->getUrl().c_str(), outcome.error.c_str());
+                logDebug("http", "%s failed: %s", job.request->getUrl().c_str(), outcome.error.c_str());
             }
             answer(std::move(job.request), std::move(outcome));
         } else {

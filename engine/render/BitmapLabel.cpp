@@ -1,9 +1,9 @@
 #include "engine/render/BitmapLabel.h"
 
 #include "engine/render/BitmapFontCache.h"
-#include "engine/render/BitmapTextLayout.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Utf8.h"
+#include "engine/render/detail/BitmapTextLayout.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/LineBreaker.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/TrueTypeFontCache.h"
 #include "engine/render/Utf8.h"
+#include "engine/render/detail/LineBreaker.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

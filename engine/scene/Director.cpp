@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/actions/detail/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/detail/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/FrameRenderer.h"
-#include "engine/scene/Scheduler.h"
+#include "engine/scene/detail/Scheduler.h"
 
 namespace engine {
 namespace {

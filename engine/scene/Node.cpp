@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/actions/detail/ActionManager.h"
 #include "engine/core/Assert.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Scheduler.h"
+#include "engine/scene/detail/Scheduler.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/io/AtomicFile.h"
+#include "engine/io/detail/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

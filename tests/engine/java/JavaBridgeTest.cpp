@@ -139,7 +139,7 @@ TEST_F(JavaBridgeTest, ExceptionThrownByJavaIsCleared) {
     engine::LogCapture log;
     EXPECT_FALSE(JavaBridge::callStaticVoidMethod(kRecorder, "fail", "()V"));
     EXPECT_FALSE(env->ExceptionCheck());
-    EXPECT_TRUE(log.contains("java: bridgetest/Recorder.fail()V threw"));
+    EXPECT_TRUE(log.contains("bridgetest/Recorder.fail()V threw"));
     EXPECT_TRUE(JavaBridge::callStaticVoidMethod(kRecorder, "touch", "()V"));
 }
 
@@ -227,6 +227,28 @@ TEST_F(JavaBridgeTest, WithoutAJvmEveryCallDoesNothing) {
     EXPECT_TRUE(log.lines().empty());
     JavaBridge::setJavaVM(vm);
     EXPECT_EQ(recorderCalls(), before);
+}
+
+TEST_F(JavaBridgeTest, NoJvmHandlerAnswersOnlyWithoutAJvmAndOnlyCallsThatFit) {
+    std::vector<std::string> handled;
+    auto previous = JavaBridge::setNoJvmHandler([&](const engine::JavaCall& call) {
+        handled.push_back(call.describe());
+        return std::string("answer");
+    });
+    EXPECT_EQ(JavaBridge::callStaticIntMethod(kRecorder, "twice", "(I)I", {4}), 8) << "the JVM is there";
+    EXPECT_TRUE(handled.empty());
+
+    JavaVM* vm = JavaBridge::getJavaVM();
+    JavaBridge::setJavaVM(nullptr);
+    EXPECT_TRUE(JavaBridge::callStaticVoidMethod("org/tarvik/cpp/NativeService", "sendTweet",
+                                                 "(Ljava/lang/String;)V", {"日本語"}));
+    EXPECT_EQ(JavaBridge::callStaticStringMethod(kRecorder, "nothing", "()Ljava/lang/String;"), "answer");
+    EXPECT_EQ(JavaBridge::callStaticIntMethod(kRecorder, "twice", "(I)I", {4}), 0);
+    EXPECT_FALSE(JavaBridge::callStaticVoidMethod(kRecorder, "record", kRecordSignature, {"too few"}));
+    JavaBridge::setJavaVM(vm);
+    JavaBridge::setNoJvmHandler(previous);
+    EXPECT_EQ(handled, (std::vector<std::string>{"NativeService.sendTweet(\"日本語\")", "Recorder.nothing()",
+                                                 "Recorder.twice(4)"}));
 }
 
 // The game's calls into the Android project's bridge classes, with their exact names and signatures.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/java/Utf16.h"
+#include "engine/java/detail/Utf16.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/BitmapTextLayout.h"
 #include "engine/render/Utf8.h"
+#include "engine/render/detail/BitmapTextLayout.h"
 
 namespace engine {
 namespace {

@@ -46,16 +46,8 @@ SDL_Rect LabelTest::opaqueBounds(const SDL_Surface* surface) {
     return SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-std::string findMplusFont() {
-    const std::string candidates[] = {
-        std::string(ZORVEL_SOURCE_DIR) + "/assets/share_mold/fonts/rounded-mplus-1c-black.ttf",
-        "/usr/share/fonts/truetype/mplus/mplus-1c-black.ttf",
-        "/usr/share/fonts/opentype/mplus/Mplus1-Black.otf",
-    };
-    for (const std::string& path : candidates) {
-        if (std::filesystem::is_regular_file(path)) return path;
-    }
-    return "";
+std::string shippedFontPath() {
+    return std::string(ZORVEL_SOURCE_DIR) + "/assets/gamedata/fonts/rounded-mplus-1c-black.ttf";
 }
 
 }  // namespace engine::test

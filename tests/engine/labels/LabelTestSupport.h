@@ -18,7 +18,7 @@ protected:
     static SDL_Rect opaqueBounds(const SDL_Surface* surface);
 };
 
-// The M+ face the game ships, else Debian's fonts-mplus copy of it; empty when neither is there.
-std::string findMplusFont();
+// The M+ face the game ships (assets/gamedata/fonts).
+std::string shippedFontPath();
 
 }  // namespace engine::test

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/LineBreaker.h"
 #include "engine/render/Utf8.h"
+#include "engine/render/detail/LineBreaker.h"
 
 namespace engine {
 namespace {

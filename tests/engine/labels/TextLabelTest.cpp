@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "LabelTestSupport.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/TrueTypeFontCache.h"
@@ -11,8 +13,8 @@ class TextLabelTest : public LabelTest {
 protected:
     void SetUp() override {
         LabelTest::SetUp();
-        font_ = findMplusFont();
-        if (font_.empty()) GTEST_SKIP() << "no M+ font: install fonts-mplus";
+        font_ = shippedFontPath();
+        ASSERT_TRUE(std::filesystem::is_regular_file(font_)) << font_ << " is missing";
     }
 
     TextStyle style(float size = 16) const {

@@ -34,10 +34,10 @@ protected:
         FileUtils::getInstance()->setResourceRoot("");
     }
 
-    // Loads an atlas of the current resolution; false when the content has not made it yet.
+    // Loads an atlas of the current resolution.
     bool loadAtlas(const std::string& plist) {
-        if (!FileUtils::getInstance()->isFileExist(plist)) return false;
-        return SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+        return FileUtils::getInstance()->isFileExist(plist) &&
+               SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
     }
 };
 
@@ -86,9 +86,7 @@ TEST_P(ContentFilesTest, EachAnimationDrawsFromTheAtlasOfItsScreen) {
     ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(kArmatureFile));
     for (const Case& c : cases) {
         SpriteFrameCache::getInstance()->removeSpriteFrames();
-        if (!loadAtlas(c.atlas)) {
-            GTEST_SKIP() << c.atlas << " is not in assets/" << GetParam() << " yet";
-        }
+        ASSERT_TRUE(loadAtlas(c.atlas)) << c.atlas << " is missing in assets/" << GetParam();
         harness.log().clear();
         RefPtr<Armature> armature = Armature::create(kArmature);
         ASSERT_TRUE(armature);
@@ -103,7 +101,7 @@ TEST_P(ContentFilesTest, EachAnimationDrawsFromTheAtlasOfItsScreen) {
 }
 
 TEST_P(ContentFilesTest, TheTitleTreeHasTheTreeTheDancersAndTheElder) {
-    if (!loadAtlas("title.plist")) GTEST_SKIP() << "title.plist is not in assets/" << GetParam() << " yet";
+    ASSERT_TRUE(loadAtlas("title.plist")) << "title.plist is missing in assets/" << GetParam();
     RefPtr<UILayout> tree = UILayout::create("title_tree.json");
     ASSERT_TRUE(tree);
     EXPECT_TRUE(harness.log().messages("layout").empty());

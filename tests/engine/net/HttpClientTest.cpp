@@ -6,7 +6,8 @@
 
 #include "LocalHttpServer.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/detail/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 
@@ -28,14 +29,24 @@ struct Answer {
     std::thread::id thread;
 };
 
-// Waits (bounded) until the worker has posted something, without running it.
-bool waitForPostedWork(std::chrono::milliseconds limit = 15s) {
+// Waits until `done` holds, at most `limit`, so that a failure fails the test instead of hanging it.
+template <typename Condition>
+bool waitUntil(Condition done, std::chrono::milliseconds limit = 15s) {
     auto deadline = std::chrono::steady_clock::now() + limit;
-    while (MainThreadQueue::getInstance().empty()) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(5ms);
     }
     return true;
+}
+
+// Waits until the worker has posted something, without running it.
+bool waitForPostedWork() {
+    return waitUntil([] { return !MainThreadQueue::getInstance().empty(); });
+}
+
+bool waitForConnection(const LocalHttpServer& server) {
+    return waitUntil([&server] { return server.connectionCount() > 0; });
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -130,9 +141,13 @@ TEST_F(HttpClientTest, RefusedRequestsFailWithoutTraffic) {
     for (const auto& refused : cases) {
         answer.reset();
         client.setAllowedHost(refused.allowedHost);
+        engine::LogCapture log;
         Answer got = fetch(refused.url);
         EXPECT_EQ(got.code, HttpResponse::kNoStatus) << refused.url;
         EXPECT_FALSE(got.error.empty()) << refused.url;
+        // The line's tag already says "http"; the message starts with what happened.
+        EXPECT_EQ(log.messages("http"),
+                  std::vector<std::string>{"request to " + refused.url + " not sent: " + got.error});
     }
     EXPECT_EQ(server.connectionCount(), 0);
 }
@@ -206,7 +221,7 @@ TEST_F(HttpClientTest, ShutdownWithARequestInFlightDropsItCleanly) {
     client.send(makeRequest(local(server.port(), "/ok")).get());
     request = nullptr;
     engine::AutoreleasePool::getInstance().drain();
-    while (server.connectionCount() == 0) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(waitForConnection(server)) << "the request never reached the server";
 
     client.shutdown();
     EXPECT_TRUE(destroyed);
@@ -233,7 +248,7 @@ TEST(HttpClientExitTest, ExitWithARequestInFlightIsClean) {
             request->setUrl("http://127.0.0.1:" + std::to_string(server.port()) + "/silent");
             request->setResponseCallback([](HttpClient*, HttpResponse*) { std::_Exit(3); });
             client->send(request.get());
-            while (server.connectionCount() == 0) std::this_thread::sleep_for(5ms);
+            if (!waitForConnection(server)) std::_Exit(4);  // the request never reached the server
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -96,6 +97,9 @@ void LocalHttpServer::serve() {
 }
 
 void LocalHttpServer::handle(int client) {
+    // A client that connects and sends nothing must not hold the server (and the test) for ever.
+    timeval limit{5, 0};
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     std::string head = readHead(client);
     // A client may hang up before it has sent a whole request line (one aborted at exit does).
     if (head.size() < 5 || head.find(' ', 4) == std::string::npos) {

@@ -114,19 +114,41 @@ TEST(NodeTest, OpacityCascadesOnlyWhenSwitchedOn) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
+// Counts its own destruction.
+class MortalNode : public Node {
+public:
+    static MortalNode* create(int* deaths) {
+        auto* node = new MortalNode(deaths);
+        node->init();
+        return static_cast<MortalNode*>(node->autorelease());
+    }
+    ~MortalNode() override { ++*deaths_; }
+
+private:
+    explicit MortalNode(int* deaths) : deaths_(deaths) {}
+    int* deaths_;
+};
+
 TEST(NodeTest, SnapshotKeepsRemovedChildrenAlive) {
     HeadlessHarness harness;
     Node* parent = Node::create();
     RefPtr<Node> keepParent(parent);
-    for (int i = 0; i < 3; ++i) parent->addChild(Node::create(), 0, i);
+    int deaths = 0;
+    for (int i = 0; i < 3; ++i) parent->addChild(MortalNode::create(&deaths), 0, i);
     harness.step();  // drain: the children now live only through the parent
     int visited = 0;
-    for (const RefPtr<Node>& child : parent->getChildrenSnapshot()) {
-        parent->removeAllChildren();
-        EXPECT_GE(child->getReferenceCount(), 1u);
-        ++visited;
+    {
+        std::vector<RefPtr<Node>> snapshot = parent->getChildrenSnapshot();
+        for (const RefPtr<Node>& child : snapshot) {
+            parent->removeAllChildren();
+            EXPECT_EQ(deaths, 0) << "a removed child died while the snapshot still held it";
+            EXPECT_EQ(child->getParent(), nullptr);
+            EXPECT_EQ(child->getReferenceCount(), 1u) << "only the snapshot holds it now";
+            ++visited;
+        }
     }
     EXPECT_EQ(visited, 3);
+    EXPECT_EQ(deaths, 3) << "the snapshot was their last holder";
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 

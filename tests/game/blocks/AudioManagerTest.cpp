@@ -74,7 +74,7 @@ TEST_F(AudioManagerTest, StopForgetsTheMusicAndResumeStartsNothing) {
 TEST_F(AudioManagerTest, MutedEffectsAreNotHandedToTheEngine) {
     engine::LogCapture log;
     const std::string reported =
-        "audio: effect missing_effect.wav: file " + (dir / "missing_effect.wav").string() + " not found";
+        "effect missing_effect.wav: file " + (dir / "missing_effect.wav").string() + " not found";
     manager()->setMuteSE(true);
     manager()->playSE("missing_effect.wav");
     EXPECT_EQ(log.count(reported), 0u);

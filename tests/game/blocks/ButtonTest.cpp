@@ -131,7 +131,7 @@ TEST_F(ButtonTest, PressActionRunsAsACopyAtEveryHitAndSoundIsPlayed) {
     EXPECT_EQ(button->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(button->getScaleX(), 1.0f);
     // The effect is handed to the audio engine (which reports the missing file).
-    EXPECT_EQ(log().count("audio: effect no_such_sound.wav: file no_such_sound.wav not found"), 1u);
+    EXPECT_EQ(log().count("effect no_such_sound.wav: file no_such_sound.wav not found"), 1u);
     harness().tap(engine::Point(100, 100));
     EXPECT_EQ(button->getNumberOfRunningActions(), 1u) << "a fresh copy for the second hit";
 }

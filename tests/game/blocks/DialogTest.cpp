@@ -77,7 +77,7 @@ class DialogTest : public BlocksTest {
 protected:
     void SetUp() override {
         BlocksTest::SetUp();
-        if (!fs::exists(kFont)) GTEST_SKIP() << kFont << " is missing (fonts-dejavu-core)";
+        ASSERT_TRUE(fs::exists(kFont)) << kFont << " is missing: scripts/setup installs fonts-dejavu-core";
         loadBlocksAtlas();
         scene = runEmptyScene();
         beneath = countTouchesBeneath();

@@ -18,7 +18,7 @@
 #include "ResourceRequest.h"
 #include "VaskButton.h"
 #include "VaskelScene.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/detail/MainThreadQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/Settings.h"
 #include "engine/net/HttpClient.h"
@@ -321,19 +321,42 @@ struct AnswerCase {
     float stored;
 };
 
-TEST_F(VersionCheckTest, AnswersAreReadAsTheirLeadingNumber) {
+// Only a plain decimal number is stored; anything else leaves the stored value alone, with one line.
+TEST_F(VersionCheckTest, OnlyAPlainNumberIsStored) {
     const AnswerCase cases[] = {
         {"200 OK", "2.5\n", 2.5f},
-        {"200 OK", "no number", 0.0f},
+        {"200 OK", "  3 \r\n", 3.0f},
+        {"200 OK", "0", 0.0f},
+        {"200 OK", "1234567890.12345", 1234567890.12345f},
+        {"200 OK", "no number", 0.5f},
+        {"200 OK", "1.0<html>garbage", 0.5f},
+        {"200 OK", "1e39", 0.5f},
+        {"200 OK", "-1", 0.5f},
+        {"200 OK", "+1", 0.5f},
+        {"200 OK", "abc", 0.5f},
+        {"200 OK", "", 0.5f},
+        {"200 OK", ".5", 0.5f},
+        {"200 OK", "1.", 0.5f},
+        {"200 OK", "1 2", 0.5f},
+        {"200 OK", "12345678901234567", 0.5f},
+        {"200 OK", "nan", 0.5f},
+        {"200 OK", "inf", 0.5f},
         {"404 Not Found", "1", 0.5f},
         {"500 Internal Server Error", "1", 0.5f},
     };
     for (const AnswerCase& c : cases) {
-        SCOPED_TRACE(c.status + std::string(" ") + c.body);
+        SCOPED_TRACE(c.status + std::string(" \"") + c.body + "\"");
         engine::Settings::getInstance()->setFloatForKey("releaseVersion", 0.5f);
         server.answerWith(c.status, c.body);
+        log().clear();
         changeWithAnswer(server.requests().size());
         EXPECT_EQ(storedVersion(), c.stored);
+        bool answered = std::string(c.status) == "200 OK";
+        bool refused = answered && c.stored == 0.5f;
+        std::string refusal =
+            std::string("the version answer \"") + c.body + "\" is not a plain number; nothing stored";
+        EXPECT_EQ(log().count(refusal), refused ? 1u : 0u);
+        EXPECT_EQ(log().contains("通信成功。サーバーバージョンアップデート"), answered && !refused);
     }
 }
 

@@ -23,9 +23,8 @@ class RealAssets : public ProgressTest {
 protected:
     void SetUp() override {
         ProgressTest::SetUp();
-        if (!std::filesystem::exists(ZORVEL_SOURCE_DIR "/assets/gamedata/area_data.plist")) {
-            GTEST_SKIP() << "assets/gamedata/area_data.plist is not there yet";
-        }
+        ASSERT_TRUE(std::filesystem::exists(ZORVEL_SOURCE_DIR "/assets/gamedata/area_data.plist"))
+            << "assets/gamedata/area_data.plist is missing";
         resetCatalogsAndStore();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(ZORVEL_SOURCE_DIR "/assets/");

@@ -1,4 +1,4 @@
-#include "engine/media/JsonFields.h"
+#include "engine/media/detail/JsonFields.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/media/ParticleTexture.h"
+#include "engine/media/detail/ParticleTexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/media/Base64.h"
-#include "engine/media/Inflate.h"
 #include "engine/media/ParticleConfig.h"
+#include "engine/media/detail/Base64.h"
+#include "engine/media/detail/Inflate.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/java/Utf16.h"
+#include "engine/java/detail/Utf16.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/media/Inflate.h"
+#include "engine/media/detail/Inflate.h"
 
 #include <zlib.h>
 

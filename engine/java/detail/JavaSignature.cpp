@@ -1,4 +1,4 @@
-#include "engine/java/JavaSignature.h"
+#include "engine/java/detail/JavaSignature.h"
 
 #include <string_view>
 

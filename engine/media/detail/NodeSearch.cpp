@@ -1,4 +1,4 @@
-#include "engine/media/NodeSearch.h"
+#include "engine/media/detail/NodeSearch.h"
 
 #include "engine/scene/Node.h"
 

@@ -1,4 +1,4 @@
-#include "engine/media/Base64.h"
+#include "engine/media/detail/Base64.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/io/NumberText.h"
+#include "engine/io/detail/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

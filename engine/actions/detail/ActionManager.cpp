@@ -1,4 +1,4 @@
-#include "engine/actions/ActionManager.h"
+#include "engine/actions/detail/ActionManager.h"
 
 #include <algorithm>
 

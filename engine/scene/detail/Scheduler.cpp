@@ -1,4 +1,4 @@
-#include "engine/scene/Scheduler.h"
+#include "engine/scene/detail/Scheduler.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "engine/media/LayoutReader.h"
+#include "engine/media/detail/LayoutReader.h"
 
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/media/JsonFields.h"
 #include "engine/media/UILayout.h"
+#include "engine/media/detail/JsonFields.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"

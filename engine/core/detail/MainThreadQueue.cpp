@@ -1,4 +1,4 @@
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/detail/MainThreadQueue.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/io/AtomicFile.h"
+#include "engine/io/detail/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

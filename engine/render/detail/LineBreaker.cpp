@@ -1,4 +1,4 @@
-#include "engine/render/LineBreaker.h"
+#include "engine/render/detail/LineBreaker.h"
 
 #include <string_view>
 

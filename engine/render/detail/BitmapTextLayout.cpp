@@ -1,8 +1,8 @@
-#include "engine/render/BitmapTextLayout.h"
+#include "engine/render/detail/BitmapTextLayout.h"
 
 #include <algorithm>
 
-#include "engine/render/LineBreaker.h"
+#include "engine/render/detail/LineBreaker.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/input/DrawingOrder.h"
+#include "engine/input/detail/DrawingOrder.h"
 
 #include <algorithm>
 

@@ -43,16 +43,26 @@ struct StageResource {
 
 // What every stage needs, in request order; the robots' atlases follow.
 const StageResource kStageResources[] = {
-    {ResourceType::SpriteFrame, "friend.plist"},    {ResourceType::Image, "friend.png"},
-    {ResourceType::SpriteFrame, "icon.plist"},      {ResourceType::Image, "icon.png"},
-    {ResourceType::SpriteFrame, "gimic.plist"},     {ResourceType::Image, "gimic.png"},
-    {ResourceType::SpriteFrame, "explosion.plist"}, {ResourceType::Image, "explosion.png"},
-    {ResourceType::SpriteFrame, "btn.plist"},       {ResourceType::Image, "btn.png"},
-    {ResourceType::SpriteFrame, "scrap.plist"},     {ResourceType::Image, "scrap.png"},
-    {ResourceType::SpriteFrame, "stage_effect.plist"}, {ResourceType::Image, "stage_effect.png"},
-    {ResourceType::Image, "stageicon.png"},         {ResourceType::SpriteFrame, "stageicon.plist"},
-    {ResourceType::Image, "ui.png"},                {ResourceType::SpriteFrame, "ui.plist"},
-    {ResourceType::Image, "clear_effect.png"},      {ResourceType::SpriteFrame, "clear_effect.plist"},
+    {ResourceType::SpriteFrame, "friend.plist"},
+    {ResourceType::Image, "friend.png"},
+    {ResourceType::SpriteFrame, "icon.plist"},
+    {ResourceType::Image, "icon.png"},
+    {ResourceType::SpriteFrame, "gimic.plist"},
+    {ResourceType::Image, "gimic.png"},
+    {ResourceType::SpriteFrame, "explosion.plist"},
+    {ResourceType::Image, "explosion.png"},
+    {ResourceType::SpriteFrame, "btn.plist"},
+    {ResourceType::Image, "btn.png"},
+    {ResourceType::SpriteFrame, "scrap.plist"},
+    {ResourceType::Image, "scrap.png"},
+    {ResourceType::SpriteFrame, "stage_effect.plist"},
+    {ResourceType::Image, "stage_effect.png"},
+    {ResourceType::Image, "stageicon.png"},
+    {ResourceType::SpriteFrame, "stageicon.plist"},
+    {ResourceType::Image, "ui.png"},
+    {ResourceType::SpriteFrame, "ui.plist"},
+    {ResourceType::Image, "clear_effect.png"},
+    {ResourceType::SpriteFrame, "clear_effect.plist"},
 };
 
 }  // namespace
@@ -66,7 +76,8 @@ GameScene::~GameScene() {
     // The running state ends while the world and every node it refers to still exist; the world goes
     // last, after the listener that points into it.
     if (currentState) currentState->endState();
-    if (touchListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
+    if (touchListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
     helper.reset();
     commandStack.reset();
     destroyWorld();

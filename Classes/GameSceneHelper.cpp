@@ -124,9 +124,10 @@ void GameSceneHelper::stickMold(b2Contact* contact, const b2ContactImpulse*) {
     if (!view.isPairType("mold", "mold") && !view.isPairType("enemy", "mold")) return;
     b2Body* bodyA = contact->GetFixtureA()->GetBody();
     b2Body* bodyB = contact->GetFixtureB()->GetBody();
-    scene->commandStack->addStack(vaskcommand::RevoluteJointCreate::create(
-        scene->world.get(), bodyA, bodyB, firstContactPoint(contact)));
-    B2BodyNode* other = view.getNodeFromBody(B2BodyNode::fromBody(bodyA) == scene->latestMold ? bodyB : bodyA);
+    scene->commandStack->addStack(vaskcommand::RevoluteJointCreate::create(scene->world.get(), bodyA, bodyB,
+                                                                           firstContactPoint(contact)));
+    B2BodyNode* other =
+        view.getNodeFromBody(B2BodyNode::fromBody(bodyA) == scene->latestMold ? bodyB : bodyA);
     engine::logDebug("stage", "stick: the mold sticks to a %s", other->getType().c_str());
     scene->latestMold = nullptr;
 }
@@ -163,7 +164,8 @@ void GameSceneHelper::destroyMold(B2BodyNode* mold) {
 }
 
 float GameSceneHelper::calcHitStop(b2Contact* contact, const b2ContactImpulse* impulse) {
-    if (involvesLatestHardHit(contact, impulse) && VaskContact(contact).isPairType("enemy", "mold")) return kHitStop;
+    if (involvesLatestHardHit(contact, impulse) && VaskContact(contact).isPairType("enemy", "mold"))
+        return kHitStop;
     return -1;
 }
 

@@ -38,8 +38,12 @@ void GameStateBeforeShoot::startUp() {
     touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBegan(touch, event);
     };
-    touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMove(touch, event); };
-    touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnd(touch, event); };
+    touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMove(touch, event);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnd(touch, event);
+    };
     touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
         onTouchCancel(touch, event);
     };

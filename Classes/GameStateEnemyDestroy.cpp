@@ -138,9 +138,9 @@ void GameStateEnemyDestroy::followRobot(const SlowMotion& motion) {
 
 bool GameStateEnemyDestroy::robotAtRest() {
     b2Body* body = enemy->getBody();
-    bool still = !body->IsAwake() ||
-                 (body->GetLinearVelocity().LengthSquared() <= b2_linearSleepTolerance * b2_linearSleepTolerance &&
-                  std::abs(body->GetAngularVelocity()) <= b2_angularSleepTolerance);
+    bool still = !body->IsAwake() || (body->GetLinearVelocity().LengthSquared() <=
+                                          b2_linearSleepTolerance * b2_linearSleepTolerance &&
+                                      std::abs(body->GetAngularVelocity()) <= b2_angularSleepTolerance);
     restSteps = still ? restSteps + 1 : 0;
     return !body->IsAwake() || restSteps >= kRestStepsToEnd;
 }
@@ -255,19 +255,23 @@ B2BodyNode* GameStateEnemyDestroy::addPiece(engine::Sprite* sprite, const engine
 
 void GameStateEnemyDestroy::makeBrokens() {
     float scale = enemy->getSprite()->getScale();
-    auto* batch = enemyData ? dynamic_cast<engine::SpriteBatchNode*>(
-                                  scene->enemyBatchNode->getChildByTag(enemyData->getId()))
-                            : nullptr;
+    auto* batch =
+        enemyData
+            ? dynamic_cast<engine::SpriteBatchNode*>(scene->enemyBatchNode->getChildByTag(enemyData->getId()))
+            : nullptr;
     if (enemyData && !batch) {
-        engine::logError("stage", "no sprite batch for %s; it leaves scrap only", enemyData->getName().c_str());
+        engine::logError("stage", "no sprite batch for %s; it leaves scrap only",
+                         enemyData->getName().c_str());
     }
     for (int i = 1; batch && i <= enemyData->getNumBroken(); ++i) {
         engine::Point at = randomPointAroundRobot();
-        engine::Sprite* part = vask::makeSprite(enemyData->getName() + "_broken" + std::to_string(i) + ".png");
+        engine::Sprite* part =
+            vask::makeSprite(enemyData->getName() + "_broken" + std::to_string(i) + ".png");
         part->setScale(scale);
         batch->addChild(part);
         double a = vask::rangerand(-90, 90) * kRadiansPerDegree;
-        addPiece(part, at, static_cast<float>(std::sin(a) * 0.5 * -5), static_cast<float>(std::cos(a) * 0.5 * 7));
+        addPiece(part, at, static_cast<float>(std::sin(a) * 0.5 * -5),
+                 static_cast<float>(std::cos(a) * 0.5 * 7));
     }
     for (int i = 0; i < kScrapPieces; ++i) {
         engine::Point at = randomPointAroundRobot();

@@ -143,9 +143,9 @@ void GameStateSecondShoot::shootMold(float) {
             body->SetAngularVelocity(0);
         }
         double r = arrowUpdater->getRadian();
-        body->ApplyForceToCenter(b2Vec2(static_cast<float>(-kForce * std::sin(-r)),
-                                        static_cast<float>(kForce * std::cos(-r))),
-                                 true);
+        body->ApplyForceToCenter(
+            b2Vec2(static_cast<float>(-kForce * std::sin(-r)), static_cast<float>(kForce * std::cos(-r))),
+            true);
         body->SetGravityScale(1.0f);
         body->SetLinearDamping(1.0f);
         engine::logDebug("stage", "jet: at %.0f degrees", arrowUpdater->getDegree());

@@ -45,9 +45,9 @@ void GameStateShoot::startUp() {
     mold->syncPos();
 
     double theta = radian;
-    body->ApplyForceToCenter(b2Vec2(static_cast<float>(-kForce * std::sin(theta)),
-                                    static_cast<float>(-kForce * std::cos(theta))),
-                             true);
+    body->ApplyForceToCenter(
+        b2Vec2(static_cast<float>(-kForce * std::sin(theta)), static_cast<float>(-kForce * std::cos(theta))),
+        true);
     body->SetGravityScale(1.0f);
     body->SetLinearDamping(1.0f);
     scene->latestMold = mold;

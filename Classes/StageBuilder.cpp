@@ -48,7 +48,8 @@ void StageBuilder::readStage(const std::string& name) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string text = files->getStringFromFile(name);
     if (text.empty()) {
-        engine::logError("stage", "%s: cannot read the stage file; only the spike bar is built", name.c_str());
+        engine::logError("stage", "%s: cannot read the stage file; only the spike bar is built",
+                         name.c_str());
         return;
     }
     std::string error;
@@ -68,7 +69,8 @@ void StageBuilder::addBodyNode(b2Body* body, engine::Node* fillContainer) {
     std::string type = loader.getCustomString(body, "type", "");
     B2BodyNode* node = nullptr;
     if (imageType == "fill") {
-        engine::SpriteFrame* pattern = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(imageName);
+        engine::SpriteFrame* pattern =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(imageName);
         if (!pattern) {
             engine::logError("stage", "%s: %s: no sprite frame %s for its pattern", fileName.c_str(),
                              describe(body).c_str(), imageName.c_str());
@@ -113,7 +115,8 @@ engine::Node* StageBuilder::makeBodySprite(b2Body* body, std::string frameName, 
 
 void StageBuilder::bakeFills(engine::Node* fillContainer) {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* baked = engine::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
+    auto* baked =
+        engine::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
     baked->beginWithClear(0, 0, 0, 0);
     baked->visitNode(fillContainer);
     baked->end();
@@ -126,13 +129,15 @@ void StageBuilder::addSpikeBar() {
     b2Body* body = scene->world->CreateBody(&def);
     GB2ShapeCache* shapes = GB2ShapeCache::sharedGB2ShapeCache();
     if (!shapes->hasShape(kSpikeShape)) {
-        engine::logError("stage", "%s: the shape catalog has no \"%s\"; molds and robots fall through the bar",
+        engine::logError("stage",
+                         "%s: the shape catalog has no \"%s\"; molds and robots fall through the bar",
                          fileName.c_str(), kSpikeShape);
     }
     shapes->addFixturesToBody(body, kSpikeShape);
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("toge.png");
     engine::Node* picture = sprite ? static_cast<engine::Node*>(sprite) : engine::Node::create();
-    if (!sprite) engine::logError("stage", "%s: no sprite frame toge.png for the spike bar", fileName.c_str());
+    if (!sprite)
+        engine::logError("stage", "%s: no sprite frame toge.png for the spike bar", fileName.c_str());
     picture->setAnchorPoint(engine::Point(0, 0));
     picture->setLocalZOrder(kSpikeBarZ);
     B2BodyNode* node = B2BodyNode::create(body, picture);

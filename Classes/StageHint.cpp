@@ -17,10 +17,12 @@ engine::BitmapLabel* makeStageHint(const std::string& japanese, const std::strin
     label->setScale(0.5f);
     label->setTag(tag);
     label->setVisible(startsVisible);
-    engine::FiniteTimeAction* first = startsVisible ? static_cast<engine::FiniteTimeAction*>(engine::Show::create())
-                                                    : engine::Hide::create();
-    engine::FiniteTimeAction* second = startsVisible ? static_cast<engine::FiniteTimeAction*>(engine::Hide::create())
-                                                     : engine::Show::create();
+    engine::FiniteTimeAction* first = startsVisible
+                                          ? static_cast<engine::FiniteTimeAction*>(engine::Show::create())
+                                          : engine::Hide::create();
+    engine::FiniteTimeAction* second = startsVisible
+                                           ? static_cast<engine::FiniteTimeAction*>(engine::Hide::create())
+                                           : engine::Show::create();
     label->runAction(engine::RepeatForever::create(engine::Sequence::create(
         first, engine::DelayTime::create(0.5f), second, engine::DelayTime::create(0.5f))));
     return label;

@@ -14,7 +14,8 @@ StageData* StageLaunch::findStage(const std::string& name) {
     if (dash != std::string::npos && dash > 0 && dash + 1 < name.size()) {
         stage = AreaHolder::getInstance()->getStageByID(name.substr(0, dash) + "/" + name.substr(dash + 1));
     }
-    if (!stage) engine::logError("stage", "no stage \"%s\" (expected <area ID>-<stage>, e.g. area1-3)", name.c_str());
+    if (!stage)
+        engine::logError("stage", "no stage \"%s\" (expected <area ID>-<stage>, e.g. area1-3)", name.c_str());
     return stage;
 }
 

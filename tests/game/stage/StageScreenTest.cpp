@@ -2,10 +2,10 @@
 
 #include "GameScene.h"
 #include "GameStateBeforeShoot.h"
+#include "HaveMoldField.h"
 #include "StageData.h"
 #include "StageTest.h"
 #include "VaskButton.h"
-#include "HaveMoldField.h"
 #include "engine/scene/Director.h"
 
 namespace stagetest {

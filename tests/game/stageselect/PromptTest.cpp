@@ -30,8 +30,8 @@ const std::string kReview = "NativeService.navigateToReview()";
 const char* kStory = "story";  // the first-visit story instead of a dialog
 
 struct Answer {
-    const char* prompt;  // the dialog's name, or kStory
-    size_t button;       // 0: the first (OK), 1: the second (cancel)
+    const char* prompt;              // the dialog's name, or kStory
+    size_t button;                   // 0: the first (OK), 1: the second (cancel)
     std::vector<std::string> calls;  // the bridge calls the answer makes
     std::vector<std::string> set;
     std::vector<std::string> unset;
@@ -171,15 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {kShow, kAdY, kHide, kView},
                    {"unlocked_area"},
                    {{"unlocked_area", 0, {kShow}, {kNotice4}, {kReviewArea3}, {}}}},
-        PromptCase{"two_pending_notices_each_flag_their_own_area",
-                   engine::Language::Japanese,
-                   {kFirst, kCaution, kNotice4, kAccept},
-                   4,
-                   "",
-                   {kShow, kAdY, kHide, kView},
-                   {"unlocked_area"},
-                   {{"unlocked_area", 0, {kHide}, {kNotice2}, {kNotice3}, {"unlocked_area"}, "どうくつがひらいた"},
-                    {"unlocked_area", 0, {kShow}, {kNotice2, kNotice3}, {}, {}}}},
+        PromptCase{
+            "two_pending_notices_each_flag_their_own_area",
+            engine::Language::Japanese,
+            {kFirst, kCaution, kNotice4, kAccept},
+            4,
+            "",
+            {kShow, kAdY, kHide, kView},
+            {"unlocked_area"},
+            {{"unlocked_area", 0, {kHide}, {kNotice2}, {kNotice3}, {"unlocked_area"}, "どうくつがひらいた"},
+             {"unlocked_area", 0, {kShow}, {kNotice2, kNotice3}, {}, {}}}},
         PromptCase{"caution_and_notice_stacked",
                    engine::Language::Japanese,
                    {kFirst, kNotice3, kNotice4, kAccept},

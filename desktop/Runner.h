@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 
 #include "desktop/InputScript.h"
@@ -25,10 +26,19 @@ public:
 private:
     bool startVideo();
     bool startRenderer();
+    bool prepareDataFolder();
     bool loadInputScript();
     void configureEngine();
     bool startContent();
+    bool startGame();
+    bool startDeveloperScene();
+    // The stage of --stage, opened as stage select opens it.
+    bool startStage();
+    // The content folders for the frame size: HD pictures on frames wider than 1.5 x 320 pixels.
+    void useContentFolders();
     void loop();
+    void waitInBackground(uint64_t& frame, std::chrono::steady_clock::time_point& last);
+    void playScriptedLifecycle(uint64_t frame);
     bool pumpEvents();  // false once the window is closed
     void handleMouse(int windowX, int windowY, engine::TouchPhase phase);
     void playScriptedTouches(uint64_t frame);
@@ -38,6 +48,7 @@ private:
     RunnerOptions options_;
     InputScript script_;
     size_t nextScripted_ = 0;
+    size_t nextLifecycle_ = 0;
     std::unique_ptr<engine::SdlFrameRenderer> renderer_;
     engine::Language language_ = engine::Language::English;
     bool mouseDown_ = false;

@@ -114,21 +114,39 @@ struct ClearCase {
 // Stars with [9999, 10, 5]: up to 5 molds 3, up to 10 molds 2, any clear 1.
 TEST_F(ClearStateTest, ThePresentationAndTheStoredRecordFollowTheRun) {
     for (const ClearCase& c : {
-             ClearCase{"first clear, 3 stars", {-1, -1}, {4, 30000}, {0, 1, 2}, true, "FirstStageClear", true, {4, 30000}},
-             ClearCase{"2 -> 3 stars", {7, 40000}, {5, 50000}, {2}, true, "StageClearAgain", true, {5, 50000}},
-             ClearCase{"same stars faster", {7, 40000}, {8, 30000}, {}, true, "StageClearAgain", true, {8, 30000}},
+             ClearCase{"first clear, 3 stars",
+                       {-1, -1},
+                       {4, 30000},
+                       {0, 1, 2},
+                       true,
+                       "FirstStageClear",
+                       true,
+                       {4, 30000}},
+             ClearCase{
+                 "2 -> 3 stars", {7, 40000}, {5, 50000}, {2}, true, "StageClearAgain", true, {5, 50000}},
+             ClearCase{
+                 "same stars faster", {7, 40000}, {8, 30000}, {}, true, "StageClearAgain", true, {8, 30000}},
              ClearCase{"slower", {7, 40000}, {6, 50000}, {}, false, "StageClearAgain", false, {7, 40000}},
-             ClearCase{"fewer stars faster", {4, 40000}, {7, 20000}, {}, false, "StageClearAgain", false, {4, 40000}},
+             ClearCase{"fewer stars faster",
+                       {4, 40000},
+                       {7, 20000},
+                       {},
+                       false,
+                       "StageClearAgain",
+                       false,
+                       {4, 40000}},
          }) {
         SCOPED_TRACE(c.what);
         GameStateClear* state = clear(c.stored, c.run);
         ASSERT_NE(state, nullptr);
         EXPECT_EQ(state->getRootNode()->getParent(), scene->dialogNode);
-        std::vector<std::string> expectedEvents{std::string("GoogleAnalyticsTracker.sendEvent(\"PlayEvent\", \"") +
-                                                c.action + "\", \"area1/9\", " + std::to_string(c.run.molds) + ")"};
+        std::vector<std::string> expectedEvents{
+            std::string("GoogleAnalyticsTracker.sendEvent(\"PlayEvent\", \"") + c.action +
+            "\", \"area1/9\", " + std::to_string(c.run.molds) + ")"};
         if (c.updateScore)
-            expectedEvents.push_back("GoogleAnalyticsTracker.sendEvent(\"PlayEvent\", \"UpdateScore\", \"area1/9\", " +
-                                     std::to_string(static_cast<int>(c.run.time)) + ")");
+            expectedEvents.push_back(
+                "GoogleAnalyticsTracker.sendEvent(\"PlayEvent\", \"UpdateScore\", \"area1/9\", " +
+                std::to_string(static_cast<int>(c.run.time)) + ")");
         EXPECT_EQ(sentEvents(), expectedEvents);
 
         if (c.conditions.empty()) {
@@ -179,7 +197,8 @@ TEST_F(ClearStateTest, GoingToTheBackgroundStoresTheRunAndThePresentationStillFo
     GameStateClear* state = clear({-1, -1}, {4, 30000});
     ASSERT_NE(state, nullptr);
     harness().step(60);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameStateClear::kEnterBackgroundEvent);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        GameStateClear::kEnterBackgroundEvent);
     Score stored = storedOnDisk();
     EXPECT_EQ(stored.molds, 4);
     EXPECT_EQ(stored.time, 30000);
@@ -207,7 +226,8 @@ TEST_F(ClearStateTest, ABackgroundAfterAShareStoresTheRun) {
     harness().step(2);
     EXPECT_EQ(bridgeCalls("sendTweetWithImage"), 1u);
     EXPECT_EQ(storedOnDisk().molds, 7);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameStateClear::kEnterBackgroundEvent);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        GameStateClear::kEnterBackgroundEvent);
     EXPECT_EQ(storedOnDisk().molds, 8);
 }
 
@@ -249,7 +269,8 @@ TEST_F(ClearStateTest, ShareSavesThePictureAndSendsTheTextEachPress) {
     EXPECT_EQ(picture->w, 320);
     EXPECT_EQ(picture->h, 568);
     SDL_FreeSurface(picture);
-    std::string text = "I cleared Mossy Meadow stage 9 with 8 molds in 2:5:34!\u3000https://www.example.com/zorvel #Zorvel";
+    std::string text =
+        "I cleared Mossy Meadow stage 9 with 8 molds in 2:5:34!\u3000https://www.example.com/zorvel #Zorvel";
     EXPECT_EQ(GameStateClear::shareText(*state->getResult()), text);
     std::vector<std::string> expected{"NativeService.sendTweetWithImage(\"" + text + "\", \"" + path + "\")"};
     EXPECT_EQ(harness().bridge().lines(), expected);
@@ -263,8 +284,10 @@ TEST_F(ClearStateTest, TheShareTextFollowsTheDeviceLanguage) {
     GameStateClear* state = clear({7, 40000}, {8, 125340});
     ASSERT_NE(state, nullptr);
     engine::Device::setLanguage(engine::Language::Japanese);
-    EXPECT_EQ(GameStateClear::shareText(*state->getResult()),
-              "こけもも草原 ステージ9をカビ8匹、タイム2:5:34でクリアしたよ！\u3000https://www.example.com/zorvel #ゾーベル");
+    EXPECT_EQ(
+        GameStateClear::shareText(*state->getResult()),
+        "こけもも草原 ステージ9をカビ8匹、タイム2:5:34でクリアしたよ！\u3000https://www.example.com/zorvel "
+        "#ゾーベル");
 }
 
 TEST_F(ClearStateTest, ARefusedSaveSendsTheTextAlone) {
@@ -277,7 +300,8 @@ TEST_F(ClearStateTest, ARefusedSaveSendsTheTextAlone) {
     harness().tap(kShare);
     harness().step(2);
     std::string text = GameStateClear::shareText(*state->getResult());
-    EXPECT_EQ(harness().bridge().lines(), (std::vector<std::string>{"NativeService.sendTweet(\"" + text + "\")"}));
+    EXPECT_EQ(harness().bridge().lines(),
+              (std::vector<std::string>{"NativeService.sendTweet(\"" + text + "\")"}));
 }
 
 }  // namespace

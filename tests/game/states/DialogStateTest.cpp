@@ -96,7 +96,8 @@ TEST_F(DialogStateTest, MoreGamesPushesTheOfferWallAndPoppingItReturnsToAiming) 
     EXPECT_EQ(bridgeCalls("showOfferwall"), 1u);
     engine::Director::getInstance()->popScene();
     harness().step(2);
-    EXPECT_EQ(VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene()), stageScreen);
+    EXPECT_EQ(VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene()),
+              stageScreen);
     EXPECT_NE(state<GameStateBeforeShoot>(), nullptr);
 }
 

@@ -133,7 +133,8 @@ TEST_F(ExplainStateTest, BackGoesToStageSelect) {
     GameScene* stageScreen = scene;
     harness().tap(engine::Point(30, 170));
     harness().step(40);
-    EXPECT_NE(VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene()), stageScreen);
+    EXPECT_NE(VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene()),
+              stageScreen);
 }
 
 }  // namespace

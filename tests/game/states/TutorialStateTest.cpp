@@ -46,7 +46,8 @@ TEST_F(TutorialStateTest, TheFirstStartPlaysTheStoryThenTheHelpPictureAndLaterOn
     EXPECT_NE(dynamic_cast<StorySequenceChild*>(sequence()->getCurrentChild()), nullptr);
     EXPECT_GT(tapThrough(), 1);
     EXPECT_TRUE(GameData::getInstance()->getFlag("flag_first_game"));
-    EXPECT_EQ(harness().log().count("help picture tutorial/area1-1en.png is missing or empty; the step ends at once"),
+    EXPECT_EQ(harness().log().count(
+                  "help picture tutorial/area1-1en.png is missing or empty; the step ends at once"),
               0u);
 
     scene->doHelp();

@@ -208,7 +208,9 @@ void readFixture(const Value& fixture, b2Body& body, NamedItems<b2Fixture>& fixt
     Shape shape = readShape(fixture);
     std::string name = json::getString(fixture, "name");
     CustomProperties properties = json::getCustomProperties(fixture);
-    for (b2Fixture* created : createFixtures(body, def, shape)) fixtures.add(created, name, properties);
+    std::vector<b2Fixture*> created = createFixtures(body, def, shape);
+    fixtures.add(created.front(), std::move(name), std::move(properties),
+                 created.size() > 1 ? created[1] : nullptr);
 }
 
 }  // namespace rube

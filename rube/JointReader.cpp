@@ -150,7 +150,9 @@ b2Joint* wheel(const Value& joint, const Ends& ends, b2World& world) {
 
 b2Joint* motor(const Value& joint, const Ends& ends, b2World& world) {
     b2MotorJointDef def;
-    def.linearOffset = json::getVector(joint, "linearOffset", b2Vec2_zero);
+    // Files exported before the editor's 1.7 keep the offset under "anchorA".
+    const char* offsetKey = json::find(joint, "linearOffset") ? "linearOffset" : "anchorA";
+    def.linearOffset = json::getVector(joint, offsetKey, b2Vec2_zero);
     def.angularOffset = json::getFloat(joint, "refAngle", 0.0f);
     def.maxForce = nonNegative(joint, "maxForce");
     def.maxTorque = nonNegative(joint, "maxTorque");

@@ -11,6 +11,10 @@ namespace rube {
 
 // The bodies, fixtures or joints of a loaded scene in file order, with the name and the custom
 // properties each one had in the file. The items themselves belong to the world.
+//
+// One entry stands for one object of the file. An object the loader had to make twice (a chain in
+// both windings) keeps its second item as the entry's mirror: it answers the entry's name and
+// properties, but the look-ups by name and the listing give the first item only.
 template <class Item>
 class NamedItems {
 public:
@@ -18,13 +22,13 @@ public:
         Item* item;
         std::string name;
         CustomProperties properties;
+        Item* mirror = nullptr;
     };
 
-    void add(Item* item, std::string name, CustomProperties properties) {
-        auto at = std::upper_bound(index_.begin(), index_.end(), item,
-                                   [](const Item* key, const auto& slot) { return key < slot.first; });
-        index_.insert(at, {item, entries_.size()});
-        entries_.push_back({item, std::move(name), std::move(properties)});
+    void add(Item* item, std::string name, CustomProperties properties, Item* mirror = nullptr) {
+        index(item);
+        if (mirror) index(mirror);
+        entries_.push_back({item, std::move(name), std::move(properties), mirror});
     }
 
     // The first item of that name in file order, or null.
@@ -43,7 +47,7 @@ public:
         return result;
     }
 
-    // Null for an item that this scene did not create.
+    // The entry of an item or of its mirror; null for an item that this scene did not create.
     const Entry* find(const Item* item) const {
         auto found = std::lower_bound(index_.begin(), index_.end(), item,
                                       [](const auto& slot, const Item* key) { return slot.first < key; });
@@ -53,6 +57,12 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
+    void index(const Item* item) {
+        auto at = std::upper_bound(index_.begin(), index_.end(), item,
+                                   [](const Item* key, const auto& slot) { return key < slot.first; });
+        index_.insert(at, {item, entries_.size()});
+    }
+
     std::vector<Entry> entries_;
     std::vector<std::pair<const Item*, size_t>> index_;  // sorted by item; Box2D hands out rising addresses
 };

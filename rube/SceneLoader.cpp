@@ -64,6 +64,12 @@ std::vector<b2Joint*> SceneLoader::getAllJoints() const {
     return itemsOf(scene_.joints);
 }
 
+b2Fixture* SceneLoader::getMirrorFixture(const b2Fixture* fixture) const {
+    const auto* entry = scene_.fixtures.find(fixture);
+    if (!entry) return nullptr;
+    return entry->item == fixture ? entry->mirror : entry->item;
+}
+
 const CustomProperties& SceneLoader::getCustomProperties(const b2World* world) const {
     return world && world == world_ ? scene_.worldProperties : kNoProperties;
 }

@@ -26,8 +26,9 @@ namespace rube {
 // every body and joint it created, and leaves the world and this loader as they were.
 //
 // Box2D 2.4 chains are one-sided while the editor's (Box2D 2.3) collide on both sides, so each chain
-// or loop fixture is created as two fixtures, one per winding; both carry the fixture's name and
-// properties.
+// or loop fixture is created as two fixtures, one per winding. The look-ups and counts answer per
+// fixture of the file: the name finds the first winding only, and the reversed one (its mirror, see
+// getMirrorFixture) answers the same name and properties.
 class SceneLoader {
 public:
     // Human-readable floats matter only for writing; reading accepts both float encodings.
@@ -59,6 +60,9 @@ public:
     std::vector<b2Joint*> getJointsByName(std::string_view name) const {
         return scene_.joints.allByName(name);
     }
+
+    // The other winding of a chain or loop fixture (either way round); null for any other fixture.
+    b2Fixture* getMirrorFixture(const b2Fixture* fixture) const;
 
     // Empty for objects without a name or not created by the last read.
     std::string getBodyName(const b2Body* body) const { return nameOf(scene_.bodies, body); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -11,10 +13,23 @@ namespace {
 
 constexpr const char* kTag = "particle";
 
-// GL blend factors as the editor writes them.
+// GL blend factors as the editor writes them, with the factors they stand for.
 constexpr int kGlOne = 1;
 constexpr int kGlSrcAlpha = 770;
 constexpr int kGlOneMinusSrcAlpha = 771;
+constexpr std::pair<int, BlendFactor> kGlFactors[] = {
+    {0, BlendFactor::Zero},
+    {kGlOne, BlendFactor::One},
+    {768, BlendFactor::SourceColor},
+    {769, BlendFactor::OneMinusSourceColor},
+    {kGlSrcAlpha, BlendFactor::SourceAlpha},
+    {kGlOneMinusSrcAlpha, BlendFactor::OneMinusSourceAlpha},
+    {772, BlendFactor::DestinationAlpha},
+    {773, BlendFactor::OneMinusDestinationAlpha},
+    {774, BlendFactor::DestinationColor},
+    {775, BlendFactor::OneMinusDestinationColor},
+};
+constexpr int kLargestGlFactor = 775;
 
 // Some editors write numbers as strings; a string counts when it is a number and nothing else.
 bool isNumberText(const PropertyValue& value) {
@@ -84,18 +99,30 @@ EmitterMode readMode(const Reader& in) {
     return EmitterMode::Gravity;
 }
 
-// Textures hold straight alpha, so the editor's premultiplied pair (ONE, ONE_MINUS_SRC_ALPHA) draws
-// the same picture as source-over; (ONE, ONE) and (SRC_ALPHA, ONE) both add light.
+// The factor `key` names; nothing (logged) for a number that is no GL factor or one without an
+// equivalent here (SRC_ALPHA_SATURATE, the constant-colour factors).
+std::optional<BlendFactor> readFactor(const Reader& in, const char* key, int fallback) {
+    float value = in.number(key, static_cast<float>(fallback));
+    // In range before the cast: a float outside int's range does not convert.
+    if (value >= 0 && value <= kLargestGlFactor && value == std::floor(value)) {
+        for (const auto& [gl, factor] : kGlFactors) {
+            if (gl == static_cast<int>(value)) return factor;
+        }
+    }
+    logError(kTag, "%s: key %s: %g is not a blend factor that can be drawn, using normal blending",
+             in.source().c_str(), key, value);
+    return std::nullopt;
+}
+
+// Textures hold straight alpha, so the editor's premultiplied pairs (ONE, ONE_MINUS_SRC_ALPHA) and
+// (ONE, ONE) draw the same pictures as source-over and additive; any other pair is taken as it is.
 BlendMode readBlend(const Reader& in) {
-    auto source = static_cast<int>(in.number("blendFuncSource", kGlSrcAlpha));
-    auto destination = static_cast<int>(in.number("blendFuncDestination", kGlOneMinusSrcAlpha));
-    if (destination == kGlOneMinusSrcAlpha && (source == kGlSrcAlpha || source == kGlOne))
-        return BlendMode::Alpha;
-    if (destination == kGlOne && (source == kGlSrcAlpha || source == kGlOne)) return BlendMode::Additive;
-    logError(kTag,
-             "%s: keys blendFuncSource/blendFuncDestination: %d/%d is not supported, using normal blending",
-             in.source().c_str(), source, destination);
-    return BlendMode::Alpha;
+    std::optional<BlendFactor> source = readFactor(in, "blendFuncSource", kGlSrcAlpha);
+    std::optional<BlendFactor> destination = readFactor(in, "blendFuncDestination", kGlOneMinusSrcAlpha);
+    if (!source || !destination) return BlendMode::Alpha;
+    bool premultiplied = *source == BlendFactor::One && (*destination == BlendFactor::OneMinusSourceAlpha ||
+                                                         *destination == BlendFactor::One);
+    return {premultiplied ? BlendFactor::SourceAlpha : *source, *destination};
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/render/BitmapFont.h"
 
+#include <cmath>
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -41,23 +44,48 @@ BitmapFont* BitmapFont::create(const std::string& fntFile) {
         delete font;
         return nullptr;
     }
+    font->addMissingSpace();
     return static_cast<BitmapFont*>(font->autorelease());
 }
 
+// A page that cannot be loaded costs only its own characters; the font fails when no page loads.
 bool BitmapFont::loadPages() {
     FileUtils* files = FileUtils::getInstance();
     pages_.resize(static_cast<size_t>(description_.pages.rbegin()->first) + 1);
+    bool anyLoaded = false;
     for (const auto& [id, file] : description_.pages) {
         std::string beside = folderOf(path_) + file;
         Texture* texture = TextureCache::getInstance()->addImage(files->isFileExist(beside) ? beside : file);
         if (!texture) {
-            logError(kTag, "cannot load the bitmap font %s: page %d (%s) cannot be loaded", path_.c_str(), id,
-                     file.c_str());
-            return false;
+            logWarning(kTag, "bitmap font %s: page %d (%s) cannot be loaded; its characters are left out",
+                       path_.c_str(), id, file.c_str());
+            dropGlyphsOfPage(id);
+            continue;
         }
         pages_[static_cast<size_t>(id)] = texture;
+        anyLoaded = true;
     }
-    return true;
+    if (!anyLoaded)
+        logError(kTag, "cannot load the bitmap font %s: none of its pages can be loaded", path_.c_str());
+    return anyLoaded;
+}
+
+void BitmapFont::dropGlyphsOfPage(int page) {
+    for (auto it = description_.glyphs.begin(); it != description_.glyphs.end();) {
+        it = it->second.page == page ? description_.glyphs.erase(it) : std::next(it);
+    }
+}
+
+// Some exporters leave the space out; without one every space of a text would vanish.
+void BitmapFont::addMissingSpace() {
+    if (description_.findGlyph(U' ')) return;
+    BitmapGlyph space;
+    const BitmapGlyph* n = description_.findGlyph(U'n');
+    space.xAdvance = n ? n->xAdvance : static_cast<int>(std::lround(description_.lineHeight / 4.0));
+    space.page = description_.pages.begin()->first;
+    description_.glyphs[U' '] = space;
+    logWarning(kTag, "bitmap font %s has no space character; a space advances %d pixels (%s)", path_.c_str(),
+               space.xAdvance, n ? "as \"n\" does" : "a quarter of the line height");
 }
 
 Texture* BitmapFont::getPageTexture(int page) const {

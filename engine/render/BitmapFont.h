@@ -17,7 +17,9 @@ class BitmapFont : public Ref {
 public:
     // The font of `fntFile` (through the search paths) with its pages, found beside the .fnt first,
     // then through the search paths. Null with a log line naming the file and the reason when it is
-    // missing, binary, unreadable or a page picture cannot be loaded.
+    // missing, binary, unreadable or none of its page pictures can be loaded. A page that cannot be
+    // loaded is named in a log line and its characters are left out. A font without a space
+    // character gets one that advances as "n" does, else a quarter of the line height (logged).
     static BitmapFont* create(const std::string& fntFile);
 
     const BitmapFontDescription& getDescription() const { return description_; }
@@ -32,6 +34,8 @@ public:
 private:
     BitmapFont() = default;
     bool loadPages();
+    void dropGlyphsOfPage(int page);
+    void addMissingSpace();
 
     std::string path_;
     BitmapFontDescription description_;

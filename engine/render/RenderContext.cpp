@@ -4,21 +4,46 @@
 #include <cmath>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
 
+constexpr const char* kTag = "render";
+
+struct FactorInfo {
+    SDL_BlendFactor sdl;
+    const char* name;
+};
+
+// By BlendFactor, in its order.
+constexpr FactorInfo kFactors[] = {
+    {SDL_BLENDFACTOR_ZERO, "zero"},
+    {SDL_BLENDFACTOR_ONE, "one"},
+    {SDL_BLENDFACTOR_SRC_COLOR, "source colour"},
+    {SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, "one minus source colour"},
+    {SDL_BLENDFACTOR_SRC_ALPHA, "source alpha"},
+    {SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, "one minus source alpha"},
+    {SDL_BLENDFACTOR_DST_COLOR, "destination colour"},
+    {SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, "one minus destination colour"},
+    {SDL_BLENDFACTOR_DST_ALPHA, "destination alpha"},
+    {SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA, "one minus destination alpha"},
+};
+
+const FactorInfo& infoOf(BlendFactor factor) {
+    return kFactors[static_cast<int>(factor)];
+}
+
+// SDL's own modes draw on every renderer (the software one too); any other pair is composed.
 SDL_BlendMode toSdl(BlendMode blend) {
-    switch (blend) {
-        case BlendMode::Additive:
-            return SDL_BLENDMODE_ADD;
-        case BlendMode::Opaque:
-            return SDL_BLENDMODE_NONE;
-        case BlendMode::Alpha:
-            break;
-    }
-    return SDL_BLENDMODE_BLEND;
+    if (blend == BlendMode::Alpha) return SDL_BLENDMODE_BLEND;
+    if (blend == BlendMode::Additive) return SDL_BLENDMODE_ADD;
+    if (blend == BlendMode::Opaque) return SDL_BLENDMODE_NONE;
+    SDL_BlendFactor source = infoOf(blend.source).sdl;
+    SDL_BlendFactor destination = infoOf(blend.destination).sdl;
+    return SDL_ComposeCustomBlendMode(source, destination, SDL_BLENDOPERATION_ADD, source, destination,
+                                      SDL_BLENDOPERATION_ADD);
 }
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -97,13 +122,28 @@ void RenderContext::appendVertices(const Vertex* vertices, size_t count, const A
 
 void RenderContext::flush() {
     if (vertices_.empty()) return;
-    if (runTexture_) SDL_SetTextureBlendMode(runTexture_, toSdl(runBlend_));
-    SDL_SetRenderDrawBlendMode(renderer_, toSdl(runBlend_));
+    applyBlend();
     SDL_RenderGeometry(renderer_, runTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();
+}
+
+void RenderContext::applyBlend() {
+    auto pair = std::make_pair(runBlend_.source, runBlend_.destination);
+    SDL_BlendMode mode = refusedBlends_.count(pair) ? SDL_BLENDMODE_BLEND : toSdl(runBlend_);
+    bool accepted = (!runTexture_ || SDL_SetTextureBlendMode(runTexture_, mode) == 0) &&
+                    SDL_SetRenderDrawBlendMode(renderer_, mode) == 0;
+    if (accepted) return;
+    refusedBlends_.insert(pair);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    logWarning(kTag, "the %s renderer cannot blend %s with %s; drawing with normal blending",
+               info.name ? info.name : "current", infoOf(runBlend_.source).name,
+               infoOf(runBlend_.destination).name);
+    if (runTexture_) SDL_SetTextureBlendMode(runTexture_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void RenderContext::textureGoing(SDL_Texture* texture) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -69,6 +71,8 @@ private:
     };
 
     void beginRun(Texture* texture, BlendMode blend);
+    // Sets the run's blend mode on SDL; a pair the renderer refuses draws as Alpha, logged once.
+    void applyBlend();
     void appendVertices(const Vertex* vertices, size_t count, const AffineTransform& transform);
     void applyClip();
 
@@ -80,6 +84,7 @@ private:
     SDL_Texture* runTexture_ = nullptr;
     BlendMode runBlend_ = BlendMode::Alpha;
     uint64_t drawCalls_ = 0;
+    std::set<std::pair<BlendFactor, BlendFactor>> refusedBlends_;
 };
 
 }  // namespace engine

@@ -43,4 +43,31 @@ TEST_P(ChainSidesTest, StopsBodiesFromEitherSide) {
 INSTANTIATE_TEST_SUITE_P(Sides, ChainSidesTest, ::testing::ValuesIn(kSideCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class ChainLookupTest : public ::testing::TestWithParam<SideCase> {};
+
+// Both windings exist for the collisions, but the look-ups answer per fixture of the file.
+TEST_P(ChainLookupTest, NamesCountsAndPropertiesAnswerOncePerFixtureOfTheFile) {
+    TestScene scene;
+    std::string text = std::string(R"({"body": [{"type": 0, "fixture": [{"name": "rail", )") +
+                       R"("customProperties": [{"name": "grip", "int": 7}], )" + GetParam().shape +
+                       R"(}, {"name": "post", "circle": {"radius": 1}}]}]})";
+    ASSERT_TRUE(scene.read(text)) << scene.error;
+    std::vector<b2Fixture*> made = TestScene::fixturesOf(scene.loader.getAllBodies().at(0));
+    ASSERT_EQ(made.size(), 3u) << "two windings and the circle";
+
+    EXPECT_EQ(scene.loader.getFixturesByName("rail"), std::vector<b2Fixture*>{made[0]});
+    EXPECT_EQ(scene.loader.getFixtureByName("rail"), made[0]);
+    EXPECT_EQ(scene.loader.getMirrorFixture(made[0]), made[1]);
+    EXPECT_EQ(scene.loader.getMirrorFixture(made[1]), made[0]);
+    EXPECT_EQ(scene.loader.getMirrorFixture(made[2]), nullptr);
+    for (b2Fixture* winding : {made[0], made[1]}) {
+        EXPECT_EQ(scene.loader.getFixtureName(winding), "rail");
+        EXPECT_EQ(scene.loader.getCustomInt(winding, "grip", 0), 7);
+    }
+    EXPECT_EQ(scene.loader.getFixtureByName("post"), made[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ChainLookupTest, ::testing::ValuesIn(kSideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

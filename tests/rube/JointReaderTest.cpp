@@ -116,6 +116,17 @@ const JointCase kJointCases[] = {
          EXPECT_FLOAT_EQ(motor->GetMaxTorque(), 40.0f);
          EXPECT_FLOAT_EQ(motor->GetCorrectionFactor(), 0.3f);
      }},
+    {"MotorFromBefore17KeepsTheOffsetAsAnchorA",
+     R"({"type": "motor", "bodyA": 0, "bodyB": 1, "anchorA": {"x": -3, "y": 0.5}, "maxForce": 30})",
+     e_motorJoint,
+     [](b2Joint* joint) {
+         EXPECT_EQ(static_cast<b2MotorJoint*>(joint)->GetLinearOffset(), b2Vec2(-3.0f, 0.5f));
+     }},
+    {"MotorWithBothKeysTakesTheLinearOffset",
+     R"({"type": "motor", "bodyA": 0, "bodyB": 1, "anchorA": {"x": -3, "y": 0.5},
+         "linearOffset": {"x": 0, "y": 0}})",
+     e_motorJoint,
+     [](b2Joint* joint) { EXPECT_EQ(static_cast<b2MotorJoint*>(joint)->GetLinearOffset(), b2Vec2_zero); }},
     {"Weld",
      R"({"type": "weld", "bodyA": 1, "bodyB": 2, "refAngle": 0.1, "frequency": 5, "dampingRatio": 0.2})",
      e_weldJoint,

@@ -192,7 +192,7 @@ const KeysCase kKeysCases[] = {
          ASSERT_EQ(backward.m_count, 3);
          EXPECT_EQ(backward.m_vertices[0], b2Vec2(2.0f, 1.0f));
          EXPECT_EQ(backward.m_prevVertex, b2Vec2(3.0f, 1.0f));
-         EXPECT_EQ(scene.loader.getFixturesByName("rail"), fixtures);
+         EXPECT_EQ(scene.loader.getFixturesByName("rail"), std::vector<b2Fixture*>{fixtures[0]});
      }},
     {"ChainWithoutGhostVerticesRunsOnStraight",
      R"({"body": [{"fixture": [{"chain": {"vertices": {"x": [0, 1], "y": [0, 0]}}}]}]})",

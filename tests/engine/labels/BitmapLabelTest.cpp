@@ -117,6 +117,57 @@ TEST_F(BitmapLabelTest, UnusableFontFilesAreRejectedWithTheReason) {
     }
 }
 
+// Fonts written here use tiny.fnt's pages; A advances 7 and draws red.
+std::string fontText(const std::string& pages, const std::string& chars) {
+    return "common lineHeight=10 base=8 scaleW=16 scaleH=8\n" + pages +
+           "char id=65 x=0 y=0 width=6 height=8 xoffset=0 yoffset=1 xadvance=7 page=0\n" + chars;
+}
+
+TEST_F(BitmapLabelTest, ASpaceTheFontLeavesOutAdvancesAsNOrAQuarterOfTheLineHeight) {
+    const std::string page = "page id=0 file=\"tiny_0.png\"\n";
+    struct Case {
+        const char* file;
+        std::string chars;
+        float width;  // of "A A"
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"with_space.fnt", "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0\n", 18,
+         nullptr},
+        {"with_n.fnt", "char id=110 x=8 y=0 width=5 height=8 xoffset=0 yoffset=1 xadvance=5 page=0\n", 19,
+         "a space advances 5 pixels (as \"n\" does)"},
+        {"bare.fnt", "", 17, "a space advances 3 pixels (a quarter of the line height)"},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.file, fontText(page, c.chars));
+        BitmapLabel* label = BitmapLabel::create("A A", c.file);
+        ASSERT_NE(label->getFont(), nullptr) << c.file;
+        EXPECT_EQ(label->getContentSize(), Size(c.width, 10)) << c.file;
+        BitmapLabel::create(" ", c.file);
+        std::string path = FileUtils::getInstance()->fullPathForFilename(c.file);
+        std::string line = "bitmap font " + path + " has no space character; " + (c.logged ? c.logged : "");
+        EXPECT_EQ(log().count(line), c.logged ? 1u : 0u) << c.file;
+        EXPECT_FALSE(log().contains("has no character U+0020")) << c.file;
+    }
+}
+
+TEST_F(BitmapLabelTest, AMissingPageCostsOnlyItsCharacters) {
+    writeFile("half.fnt",
+              fontText("page id=0 file=\"tiny_0.png\"\npage id=1 file=\"gone.png\"\n",
+                       "char id=67 x=0 y=0 width=5 height=8 xoffset=0 yoffset=2 xadvance=6 page=1\n"));
+    BitmapLabel* label = BitmapLabel::create("AC", "half.fnt");
+    ASSERT_NE(label->getFont(), nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(7, 10)) << "C is left out";
+    label->setAnchorPoint(Point(0, 0));
+    SurfacePtr picture = render(label, 10, 10, Color4F(0, 0, 0, 0));
+    EXPECT_EQ(pixelAt(picture.get(), 2, 5), Color4B(255, 0, 0, 255));
+    BitmapLabel::create("C", "half.fnt");
+    std::string path = FileUtils::getInstance()->fullPathForFilename("half.fnt");
+    EXPECT_EQ(log().count("bitmap font " + path +
+                          ": page 1 (gone.png) cannot be loaded; its characters are left out"),
+              1u);
+}
+
 TEST_F(BitmapLabelTest, MissingGlyphsAreSkippedAndLoggedOncePerFontAndCharacter) {
     BitmapLabel* label = BitmapLabel::create("AZ", "tiny.fnt");
     EXPECT_EQ(label->getContentSize(), Size(7, 10));

@@ -181,23 +181,38 @@ TEST_F(ParticleSystemTest, MissingKeysTakeTheDefaults) {
 }
 
 TEST_F(ParticleSystemTest, BlendFunctionsMapToBlendModes) {
+    using F = BlendFactor;
     struct Case {
-        int source, destination;
+        double source, destination;
         BlendMode expected;
-        bool logged;
+        const char* logged;  // the start of the line naming the unusable key, or null
     };
     const Case cases[] = {
-        {770, 771, BlendMode::Alpha, false}, {770, 1, BlendMode::Additive, false},
-        {1, 771, BlendMode::Alpha, false},   {1, 1, BlendMode::Additive, false},
-        {0, 0, BlendMode::Alpha, true},      {774, 0, BlendMode::Alpha, true},
+        {770, 771, BlendMode::Alpha, nullptr},
+        {770, 1, BlendMode::Additive, nullptr},
+        {1, 771, BlendMode::Alpha, nullptr},
+        {1, 1, BlendMode::Additive, nullptr},
+        {1, 772, BlendMode{F::One, F::DestinationAlpha}, nullptr},
+        {774, 0, BlendMode{F::DestinationColor, F::Zero}, nullptr},
+        {0, 0, BlendMode{F::Zero, F::Zero}, nullptr},
+        {768, 775, BlendMode{F::SourceColor, F::OneMinusDestinationColor}, nullptr},
+        {776, 1, BlendMode::Alpha, "key blendFuncSource: 776 is not"},
+        {1, 0x8001, BlendMode::Alpha, "key blendFuncDestination: 32769 is not"},
+        {8888888881.0, 771, BlendMode::Alpha, "key blendFuncSource: 8.88889e+09 is not"},
+        {770, -8888888881.0, BlendMode::Alpha, "key blendFuncDestination: -8.88889e+09 is not"},
+        {770.5, 771, BlendMode::Alpha, "key blendFuncSource: 770.5 is not"},
+        {-1, 771, BlendMode::Alpha, "key blendFuncSource: -1 is not"},
     };
     for (const Case& c : cases) {
         harness.log().clear();
         PropertyMap map{{"blendFuncSource", c.source}, {"blendFuncDestination", c.destination}};
-        EXPECT_EQ(readParticleConfig(map, "blend.plist").blend, c.expected)
+        BlendMode blend = readParticleConfig(map, "blend.plist").blend;
+        EXPECT_EQ(blend, c.expected) << c.source << "/" << c.destination;
+        EXPECT_EQ(logLinesWith("particle", "blend.plist: key blendFunc").size(), c.logged ? 1u : 0u)
             << c.source << "/" << c.destination;
-        EXPECT_EQ(logLinesWith("particle", "blend.plist: keys blendFuncSource/blendFuncDestination").size(),
-                  c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_EQ(logLinesWith("particle", std::string("blend.plist: ") + c.logged).size(), 1u);
+        }
     }
 }
 

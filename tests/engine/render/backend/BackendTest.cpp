@@ -246,6 +246,35 @@ TEST_F(BackendTest, NearestFilteringKeepsScaledTexelsSharp) {
     EXPECT_EQ(sharp, kBlack);
 }
 
+// A pair beyond SDL's own modes: source * 1 + destination * destination alpha.
+class CustomBlendTest : public BackendTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CustomBlendTest, GlBackendsComposeAnyPairAndOthersFallBackOncePerPair) {
+    std::unique_ptr<SdlFrameRenderer> renderer = start(GetParam());
+    ASSERT_TRUE(renderer);
+    if (renderer->getBackendName() != GetParam())
+        GTEST_SKIP() << "the " << GetParam() << " renderer does not start here";
+    setContentScale(1);
+    writePng("half.png", 4, 4, [](int, int) { return Color4B(255, 0, 0, 128); });
+    RefPtr<Sprite> sprite = Sprite::create("half.png");
+    sprite->setAnchorPoint(Point());
+    sprite->setBlendMode(BlendMode{BlendFactor::One, BlendFactor::DestinationAlpha});
+    const Color4F background(0, 0, 0.5f, 1);
+    Color4B composed = pixelAt(render(sprite.get(), 4, 4, background).get(), 1, 1);
+    render(sprite.get(), 4, 4, background);
+
+    bool gl = std::string(GetParam()) != "software";
+    // Composed: red 255 * 1 + 0, blue 0 + 128 * 1. As normal blending: red and blue both halved.
+    Color4B expected = gl ? Color4B(255, 0, 128, 255) : Color4B(128, 0, 64, 255);
+    EXPECT_LE(colorDistance(composed, expected), 1) << int(composed.r) << "," << int(composed.b);
+    std::string refused = std::string("the ") + GetParam() +
+                          " renderer cannot blend one with destination alpha; drawing with normal blending";
+    EXPECT_EQ(log().count(refused), gl ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CustomBlendTest, ::testing::Values("software", "opengles2", "opengl"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST_F(BackendTest, AnUnknownBackendFallsBackToSoftwareSayingSo) {
     std::unique_ptr<SdlFrameRenderer> renderer = start("nosuch");
     ASSERT_TRUE(renderer);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "StageLaunch.h"
 #include "desktop/DesktopBridge.h"
 #include "desktop/DeveloperScenes.h"
 #include "engine/app/Application.h"
@@ -60,12 +61,22 @@ Runner::~Runner() {
 }
 
 int Runner::run() {
-    if (!loadInputScript() || !startVideo() || !startRenderer()) return 1;
+    if (!prepareDataFolder() || !loadInputScript() || !startVideo() || !startRenderer()) return 1;
     configureEngine();
     if (!startContent()) return 1;
     loop();
     if (!options_.screenshotFile.empty() && !renderer_->saveCapture(options_.screenshotFile)) return 1;
     return 0;
+}
+
+bool Runner::prepareDataFolder() {
+    // Checked before anything starts: a game that cannot save would lose everything the player does.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
+    std::string problem = files->checkWritablePath();
+    if (problem.empty()) return true;
+    std::fprintf(stderr, "zorvel: the data folder cannot be used: %s\n", problem.c_str());
+    return false;
 }
 
 bool Runner::loadInputScript() {
@@ -124,7 +135,6 @@ bool Runner::startRenderer() {
 void Runner::configureEngine() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(assetsDirectory());
-    if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
 
     language_ = options_.language.value_or(engine::Device::getLanguage());
     engine::Device::setLanguageProvider([this] { return language_; });
@@ -143,6 +153,7 @@ void Runner::configureEngine() {
 }
 
 bool Runner::startContent() {
+    if (!options_.stage.empty()) return startStage();
     return options_.scene.empty() ? startGame() : startDeveloperScene();
 }
 
@@ -159,12 +170,8 @@ bool Runner::startGame() {
 }
 
 bool Runner::startDeveloperScene() {
-    // Developer scenes load the same content folders as the game: HD pictures on frames wider than
-    // 1.5 x 320 pixels.
-    bool hd = options_.frameSize.width / 320 > 1.5f;
-    engine::FileUtils::getInstance()->setSearchPaths(
-        {hd ? "HD" : "SD", "physics", "gamedata", "stages", "share_mold"});
-    engine::Director::getInstance()->setContentScaleFactor(hd ? 2.0f : 1.0f);
+    // Developer scenes load the same content folders as the game.
+    useContentFolders();
     engine::Scene* scene = createDeveloperScene(options_.scene);
     if (!scene) {
         std::string known;
@@ -175,6 +182,23 @@ bool Runner::startDeveloperScene() {
     }
     engine::Director::getInstance()->runWithScene(scene);
     return true;
+}
+
+bool Runner::startStage() {
+    useContentFolders();
+    // The stage comes in through the loading scene, which replaces what runs.
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    if (StageLaunch::open(options_.stage)) return true;
+    std::fprintf(stderr, "zorvel: no stage \"%s\" (expected <area ID>-<stage>, e.g. area1-3)\n",
+                 options_.stage.c_str());
+    return false;
+}
+
+void Runner::useContentFolders() {
+    bool hd = options_.frameSize.width / 320 > 1.5f;
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {hd ? "HD" : "SD", "physics", "gamedata", "stages", "share_mold"});
+    engine::Director::getInstance()->setContentScaleFactor(hd ? 2.0f : 1.0f);
 }
 
 void Runner::loop() {

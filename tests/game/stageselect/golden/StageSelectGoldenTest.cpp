@@ -74,10 +74,12 @@ TEST_P(StageSelectGoldenTest, MatchesTheRecordedPicture) {
     ASSERT_FALSE(shot.empty());
     std::string golden = std::string(ZORVEL_TEST_DATA) + "/stageselect/golden-" + GetParam().name + ".png";
     // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of the screen.
-    if (std::getenv("ZORVEL_UPDATE_GOLDEN")) fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
+    if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
+        fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
     PictureDifference difference = comparePictures(shot, golden, 8);
     ASSERT_EQ(difference.error, "");
-    EXPECT_LE(difference.differingShare, 0.002) << "largest channel difference " << difference.largestChannelDifference;
+    EXPECT_LE(difference.differingShare, 0.002)
+        << "largest channel difference " << difference.largestChannelDifference;
 }
 
 TEST_P(StageSelectGoldenTest, FourthRowStaysClearOfTheAreaIcons) {
@@ -93,7 +95,8 @@ TEST_P(StageSelectGoldenTest, FourthRowStaysClearOfTheAreaIcons) {
             engine::Rect covered = worldRect(part);
             for (const engine::Rect& area : areaParts) {
                 EXPECT_FALSE(covered.intersectsRect(area))
-                    << static_cast<StageIcon*>(stage)->getStageData()->getID() << " at y " << covered.getMinY();
+                    << static_cast<StageIcon*>(stage)->getStageData()->getID() << " at y "
+                    << covered.getMinY();
             }
         }
     }

@@ -98,7 +98,6 @@ std::string startedIntent(int index) {
     return JavaBridge::callStaticStringMethod(kProbe, "startedIntent", "(I)Ljava/lang/String;", {index});
 }
 
-
 struct Row {
     const char* name;
     std::function<std::string()> call;  // the game's function; answers a getter's result

@@ -2,8 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <typeinfo>
+
+#include <box2d/b2_world.h>
 
 #include "AreaHolder.h"
 #include "BundleStringHolder.h"
@@ -59,6 +64,40 @@ void StageTest::TearDown() {
     engine::FileUtils::getInstance()->setSearchPaths({});
 }
 
+std::string StageTest::fixtureDir() const {
+    return harness_->writableDir() + "fixture/";
+}
+
+void StageTest::writeFixture(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(fixtureDir());
+    std::ofstream(fixtureDir() + name) << text;
+}
+
+void StageTest::writeStage(const std::string& name, const std::vector<FixtureBody>& bodies) {
+    writeFixture(name + ".json", stageJson(bodies));
+}
+
+void StageTest::holdStates() {
+    auto* idle = VaskelGameState::create();
+    scene->setState(idle);
+}
+
+std::vector<B2BodyNode*> StageTest::nodesOfType(const std::string& type) const {
+    std::vector<B2BodyNode*> nodes;
+    for (b2Body* body = scene->world->GetBodyList(); body; body = body->GetNext()) {
+        B2BodyNode* node = B2BodyNode::fromBody(body);
+        if (node && node->getType() == type) nodes.push_back(node);
+    }
+    return nodes;
+}
+
+B2BodyNode* StageTest::nodeAtX(float x) const {
+    for (b2Body* body = scene->world->GetBodyList(); body; body = body->GetNext()) {
+        if (std::abs(body->GetPosition().x - x) < 1e-4f) return B2BodyNode::fromBody(body);
+    }
+    return nullptr;
+}
+
 void StageTest::boot(const engine::Size& frame, int molds) {
     engine::HarnessOptions options;
     options.frameSize = frame;
@@ -67,7 +106,7 @@ void StageTest::boot(const engine::Size& frame, int molds) {
     engine::Director::getInstance()->setContentScaleFactor(1);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(std::string(ZORVEL_SOURCE_DIR) + "/assets");
-    files->setSearchPaths({"SD", "physics", "gamedata", "stages", "share_mold"});
+    files->setSearchPaths({fixtureDir(), "SD", "physics", "gamedata", "stages", "share_mold"});
     engine::Settings::getInstance()->setIntegerForKey("curMolds", molds);
     engine::Settings::getInstance()->setIntegerForKey("waitMolds", 0);
     harness_->runScene(engine::Scene::create());
@@ -83,6 +122,16 @@ GameScene* StageTest::openStage(const std::string& name) {
     scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
     if (!stepUntilState<GameStateBeforeShoot>(60)) return nullptr;
     return scene;
+}
+
+GameScene* StageTest::openStageFirstFrame(const std::string& name) {
+    if (!StageLaunch::open(name)) return nullptr;
+    for (int frame = 0; frame < 10; ++frame) {
+        harness_->step();
+        scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
+        if (scene && scene->gameLayer) return scene;
+    }
+    return nullptr;
 }
 
 const char* StageTest::stateName() const {

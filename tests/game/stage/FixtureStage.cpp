@@ -17,6 +17,12 @@ FixtureBody robot(const std::string& name, float x, float y, const std::string& 
     return body;
 }
 
+FixtureBody standingRobot(const std::string& name, float x, float y) {
+    FixtureBody body = robot(name, x, y);
+    body.type = 0;
+    return body;
+}
+
 FixtureBody wall(const std::string& name, float x, float y, float halfWidth, float halfHeight) {
     FixtureBody body;
     body.name = name;

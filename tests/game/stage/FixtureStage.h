@@ -25,6 +25,8 @@ struct FixtureBody {
 
 // A robot of the kind "robo_box" standing at (x, y) metres.
 FixtureBody robot(const std::string& name, float x, float y, const std::string& kind = "robo_box");
+// A robot fixed in place (a static body), that no flight can knock down.
+FixtureBody standingRobot(const std::string& name, float x, float y);
 // A patterned static wall centred at (x, y) with the given half size.
 FixtureBody wall(const std::string& name, float x, float y, float halfWidth, float halfHeight);
 // The scene file text, bodies in this order.

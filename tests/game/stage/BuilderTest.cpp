@@ -55,10 +55,13 @@ protected:
         boot();
         writeStage("area1-4",
                    {wall("wall", 0.05f, 2.5f, 0.05f, 2.0f), robot("robot", 1.0f, 3.0f),
-                    plain("unscaled", 1.5f, {{"imageType", "sprite"}, {"imageName", "robo_box_body.png"}, {"type", "gimic"}}),
-                    plain("mold", 2.0f, {{"imageType", "sprite"}, {"imageName", "mold.png"}, {"type", "gimic"}}, 0.5f),
+                    plain("unscaled", 1.5f,
+                          {{"imageType", "sprite"}, {"imageName", "robo_box_body.png"}, {"type", "gimic"}}),
+                    plain("mold", 2.0f,
+                          {{"imageType", "sprite"}, {"imageName", "mold.png"}, {"type", "gimic"}}, 0.5f),
                     plain("bare enemy", 2.5f, {{"type", "enemy"}, {"enemyName", "robo_box"}}),
-                    plain("missing", 3.0f, {{"imageType", "sprite"}, {"imageName", "no_such.png"}, {"type", "gimic"}}, 1.0f),
+                    plain("missing", 3.0f,
+                          {{"imageType", "sprite"}, {"imageName", "no_such.png"}, {"type", "gimic"}}, 1.0f),
                     plain("spikes", 2.8f, {{"type", "deadline"}})});
         ASSERT_NE(openStageFirstFrame("area1-4"), nullptr);
     }
@@ -83,8 +86,10 @@ TEST_F(BuilderTest, EachBodyGetsItsNodeTypeParentBitsAndPicture) {
         EXPECT_EQ(sprite != nullptr, expected.frame != nullptr);
         if (!sprite) continue;
         EXPECT_FLOAT_EQ(sprite->getScale(), expected.scale);
-        std::string frame = *expected.frame ? expected.frame : GameData::getInstance()->getMoldType()->getFileName();
-        EXPECT_TRUE(sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)));
+        std::string frame =
+            *expected.frame ? expected.frame : GameData::getInstance()->getMoldType()->getFileName();
+        EXPECT_TRUE(
+            sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)));
         EXPECT_EQ(sprite->getParent(), node->getParent());
     }
 }

@@ -11,8 +11,8 @@ FixtureBody robot(const std::string& name, float x, float y, const std::string& 
     body.position = b2Vec2(x, y);
     body.halfSize = b2Vec2(0.2f, 0.175f);
     body.density = 0.6f;
-    body.strings = {{"imageType", "sprite"}, {"imageName", "robo_box_body.png"}, {"type", "enemy"},
-                    {"enemyName", kind}};
+    body.strings = {
+        {"imageType", "sprite"}, {"imageName", "robo_box_body.png"}, {"type", "enemy"}, {"enemyName", kind}};
     body.imageScale = 1.0f;
     return body;
 }
@@ -32,6 +32,15 @@ FixtureBody wall(const std::string& name, float x, float y, float halfWidth, flo
     return body;
 }
 
+FixtureBody spikes(const std::string& name, float x, float y, float halfWidth, float halfHeight) {
+    FixtureBody body;
+    body.name = name;
+    body.position = b2Vec2(x, y);
+    body.halfSize = b2Vec2(halfWidth, halfHeight);
+    body.strings = {{"type", "deadline"}};
+    return body;
+}
+
 std::string stageJson(const std::vector<FixtureBody>& bodies) {
     std::ostringstream out;
     out << R"({"gravity": {"x": 0, "y": -10}, "allowSleep": true, "autoClearForces": true, "warmStarting": true,)"
@@ -46,8 +55,8 @@ std::string stageJson(const std::vector<FixtureBody>& bodies) {
             << R"(, "y": )" << b.linearVelocity.y << R"(}, "fixture": [{"name": "fixture", "density": )"
             << b.density << R"(, "friction": )" << b.friction << R"(, "restitution": )" << b.restitution
             << R"(, "filter-categoryBits": )" << b.category
-            << R"(, "filter-maskBits": 65535, "polygon": {"vertices": {"x": [)" << -w << ", " << w << ", " << w
-            << ", " << -w << R"(], "y": [)" << -h << ", " << -h << ", " << h << ", " << h
+            << R"(, "filter-maskBits": 65535, "polygon": {"vertices": {"x": [)" << -w << ", " << w << ", "
+            << w << ", " << -w << R"(], "y": [)" << -h << ", " << -h << ", " << h << ", " << h
             << R"(]}}}], "customProperties": [)";
         bool first = true;
         for (const auto& [key, value] : b.strings) {

@@ -29,6 +29,8 @@ FixtureBody robot(const std::string& name, float x, float y, const std::string& 
 FixtureBody standingRobot(const std::string& name, float x, float y);
 // A patterned static wall centred at (x, y) with the given half size.
 FixtureBody wall(const std::string& name, float x, float y, float halfWidth, float halfHeight);
+// A static body of the type "deadline" (molds die on it; a robot on it ends the slow motion).
+FixtureBody spikes(const std::string& name, float x, float y, float halfWidth, float halfHeight);
 // The scene file text, bodies in this order.
 std::string stageJson(const std::vector<FixtureBody>& bodies);
 

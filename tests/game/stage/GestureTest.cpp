@@ -1,15 +1,15 @@
 #include <cmath>
 #include <string>
 
+#include <box2d/b2_fixture.h>
+#include "CommandStack.h"
 #include "DirectionUpdater.h"
 #include "GameScene.h"
 #include "GameStateBeforeShoot.h"
 #include "GameStateShooting.h"
 #include "StageTest.h"
 #include "engine/core/Log.h"
-#include "CommandStack.h"
 #include "vaskel/GameData.h"
-#include <box2d/b2_fixture.h>
 
 namespace stagetest {
 namespace {
@@ -22,12 +22,12 @@ struct Gesture {
     const char* what;
     const char* stage;
     int molds;
-    int heldFrames;    // frames between down and up
-    float movedBy;     // points to the right, moved on the last held frame
-    bool cancelled;    // the platform cancels instead of the finger lifting
-    bool fires;        // one mold is shot
-    bool removeMode;   // the state is in remove mode before the finger lifts
-    bool dialog;       // the mold-zero dialog opens instead
+    int heldFrames;   // frames between down and up
+    float movedBy;    // points to the right, moved on the last held frame
+    bool cancelled;   // the platform cancels instead of the finger lifting
+    bool fires;       // one mold is shot
+    bool removeMode;  // the state is in remove mode before the finger lifts
+    bool dialog;      // the mold-zero dialog opens instead
 };
 
 const Gesture kGestures[] = {
@@ -78,7 +78,9 @@ TEST_P(GestureTest, FiresOnlyOnAShortStillTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, GestureTest, ::testing::ValuesIn(kGestures),
-                         [](const ::testing::TestParamInfo<Gesture>& info) { return std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Gesture>& info) {
+                             return std::to_string(info.index);
+                         });
 
 // The shot goes where the gun pointed when the finger went down, not where it points when it lifts.
 TEST_F(StageTest, ShotKeepsTheDirectionOfTouchDown) {

@@ -113,7 +113,11 @@ FixtureBody moverAt(float y) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, FlightEndTest,
     ::testing::Values(
-        FlightEnd{"comes to rest", "area1-4", {floorAt(3.0f), standingRobot("robot", 0.4f, 4.0f)}, nullptr, nullptr},
+        FlightEnd{"comes to rest",
+                  "area1-4",
+                  {floorAt(3.0f), standingRobot("robot", 0.4f, 4.0f)},
+                  nullptr,
+                  nullptr},
         FlightEnd{"leaves upwards",
                   "area1-4",
                   {standingRobot("robot", 0.4f, 4.0f)},

@@ -40,6 +40,7 @@ void forgetCatalogs() {
     BundleStringHolder::resetForTesting();
     TutorialHelper::resetForTesting();
     GB2ShapeCache::sharedGB2ShapeCache()->removeAllShapes();
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo("ZorvelAnimations.ExportJson");
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
 }
@@ -120,8 +121,9 @@ GameScene* StageTest::openStage(const std::string& name) {
     scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
     while (engine::Director::getInstance()->isFading()) harness_->step();
     scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
-    if (!stepUntilState<GameStateBeforeShoot>(60)) return nullptr;
-    return scene;
+    // The stage starts with its explanation, which hands over to aiming at once; by now aiming may
+    // already have handed over to a robot's destruction.
+    return scene && scene->getCurrentState() ? scene : nullptr;
 }
 
 GameScene* StageTest::openStageFirstFrame(const std::string& name) {

@@ -15,7 +15,11 @@
 #include "EnemyDataHolder.h"
 #include "GB2ShapeCache.h"
 #include "GameStateBeforeShoot.h"
+#include "GameStateDialog.h"
+#include "GameStateEnemyDestroy.h"
+#include "GameStateExplain.h"
 #include "GameStateShooting.h"
+#include "GameStateTutorial.h"
 #include "LoadingScene.h"
 #include "MoldTypeHolder.h"
 #include "StageLaunch.h"
@@ -121,9 +125,8 @@ GameScene* StageTest::openStage(const std::string& name) {
     scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
     while (engine::Director::getInstance()->isFading()) harness_->step();
     scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
-    // The stage starts with its explanation, which hands over to aiming at once; by now aiming may
-    // already have handed over to a robot's destruction.
-    return scene && scene->getCurrentState() ? scene : nullptr;
+    if (!passIntroduction()) return nullptr;
+    return scene;
 }
 
 GameScene* StageTest::openStageFirstFrame(const std::string& name) {
@@ -134,6 +137,27 @@ GameScene* StageTest::openStageFirstFrame(const std::string& name) {
         if (scene && scene->gameLayer) return scene;
     }
     return nullptr;
+}
+
+bool StageTest::passIntroduction() {
+    for (int frame = 0; frame < 600 && scene; ++frame) {
+        VaskelGameState* current = scene->getCurrentState();
+        // Aiming, or already past it (a robot that falls at once is being destroyed).
+        if (dynamic_cast<GameStateBeforeShoot*>(current) || dynamic_cast<GameStateEnemyDestroy*>(current)) return true;
+        if (auto* explain = dynamic_cast<GameStateExplain*>(current)) {
+            explain->startGame();
+            continue;
+        }
+        if (auto* message = dynamic_cast<GameStateDialog*>(current)) {
+            message->returnGame();
+            continue;
+        }
+        // The tutorial's story and help picture go on with a touch once they have settled.
+        if (dynamic_cast<GameStateTutorial*>(current) && frame % 60 == 59)
+            harness_->tap(engine::Point(160, 300));
+        harness_->step();
+    }
+    return false;
 }
 
 const char* StageTest::stateName() const {

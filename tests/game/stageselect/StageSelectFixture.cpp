@@ -8,6 +8,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "vaskel/GameData.h"
 
 namespace stageselect_test {
@@ -19,6 +20,7 @@ void StageSelectTest::SetUp() {
 void StageSelectTest::TearDown() {
     scene = nullptr;
     harness_.reset();
+    engine::Director::getInstance()->setContentScaleFactor(1);
     progress_test::resetCatalogsAndStore();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
@@ -26,19 +28,20 @@ void StageSelectTest::TearDown() {
 }
 
 void StageSelectTest::start(engine::Language language, const engine::Size& frameSize,
-                            const std::string& catalog) {
+                            const std::string& catalog, bool hd) {
     scene = nullptr;
     harness_.reset();
     engine::HarnessOptions options;
     options.language = language;
     options.frameSize = frameSize;
     harness_ = std::make_unique<engine::HeadlessHarness>(options);
+    engine::Director::getInstance()->setContentScaleFactor(hd ? 2 : 1);
     progress_test::resetCatalogsAndStore();
     const std::string data = std::string(ZORVEL_TEST_DATA) + "/stageselect/";
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot("");
-    files->setSearchPaths(
-        {data + catalog, data + "common", data + "art", std::string(ZORVEL_SOURCE_DIR) + "/assets/gamedata"});
+    files->setSearchPaths({data + catalog, data + "common", data + (hd ? "art/HD" : "art/SD"),
+                           std::string(ZORVEL_SOURCE_DIR) + "/assets/gamedata"});
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     loadArt();
@@ -76,8 +79,14 @@ StageSelectScene* StageSelectTest::enter(const std::string& areaID) {
     engine::Scene* made = StageSelectScene::createScene();
     scene = VaskelScene::layerOf<StageSelectScene>(made);
     if (!areaID.empty()) scene->setArea(AreaHolder::getInstance()->getAreaByID(areaID));
-    harness_->runScene(made);
-    harness_->step();
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(made);
+    } else {
+        harness_->runScene(made);
+    }
+    // The first frame builds the screen; a replaced scene first has to come in.
+    for (int frame = 0; frame < 3 && !scene->getUiLayer(); ++frame) harness_->step();
     return scene;
 }
 

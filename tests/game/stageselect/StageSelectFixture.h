@@ -20,16 +20,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A fresh harness, catalogs and store; the art is loaded again.
+    // A fresh harness, catalogs and store; the art is loaded again, from art/SD at one pixel a point
+    // or, for `hd`, from art/HD at two.
     void start(engine::Language language, const engine::Size& frameSize = engine::Size(320, 568),
-               const std::string& catalog = "areas");
+               const std::string& catalog = "areas", bool hd = false);
     // Progress, written through the game data store: a record of `molds` molds for the stage ID.
     void setRecord(const std::string& stageID, int molds);
     void setFlag(const std::string& name);
     // The flags that keep every prompt of the screen closed.
     void setQuietFlags();
 
-    // Runs a new stage select (showing `areaID` when given) and its first frame.
+    // Runs a new stage select (showing `areaID` when given), in place of the running scene if there is
+    // one, up to its first frame.
     StageSelectScene* enter(const std::string& areaID = "");
     void tapNode(engine::Node* node);
     void tapAreaIcon(const std::string& areaID);

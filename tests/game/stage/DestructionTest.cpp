@@ -89,7 +89,8 @@ protected:
     }
     size_t piecesInFront() {
         size_t count = 0;
-        for (engine::Node* child : scene->frontNode->getChildren()) count += dynamic_cast<B2BodyNode*>(child) != nullptr;
+        for (engine::Node* child : scene->frontNode->getChildren())
+            count += dynamic_cast<B2BodyNode*>(child) != nullptr;
         return count;
     }
 };
@@ -101,7 +102,8 @@ TEST_F(DestructionTest, LastRobotOnTheBarExplodesAndTheClearFollows) {
     ASSERT_GE(framesUntil<GameStateEnemyDestroy>(5), 0);
     auto* destruction = dynamic_cast<GameStateEnemyDestroy*>(scene->getCurrentState());
     EXPECT_TRUE(destruction->isSlowMotion());
-    ASSERT_GE(framesUntilLogged("destroyed: robo_box; 0 left", 900), 0) << ::testing::PrintToString(stageLines());
+    ASSERT_GE(framesUntilLogged("destroyed: robo_box; 0 left", 900), 0)
+        << ::testing::PrintToString(stageLines());
     EXPECT_EQ(stageLinesContaining("slow motion ends: a robot touches the spike bar"), 1u)
         << ::testing::PrintToString(stageLines());
     EXPECT_EQ(piecesInFront(), 3u + 30u);
@@ -119,7 +121,8 @@ TEST_F(DestructionTest, WithRobotsLeftThePreviousStateResumesAndFires) {
     writeStage("area1-4", {standingRobot("keeper", 0.4f, 4.0f), raisedBar(), fallingRobot()});
     ASSERT_NE(openStage("area1-4"), nullptr);
     ASSERT_GE(framesUntil<GameStateEnemyDestroy>(5), 0);
-    VaskelGameState* aiming = dynamic_cast<GameStateEnemyDestroy*>(scene->getCurrentState())->getPreviousState();
+    VaskelGameState* aiming =
+        dynamic_cast<GameStateEnemyDestroy*>(scene->getCurrentState())->getPreviousState();
     ASSERT_NE(dynamic_cast<GameStateBeforeShoot*>(aiming), nullptr);
     ASSERT_GE(framesUntilLogged("destroyed: robo_box; 1 left", 900), 0);
     ASSERT_GE(framesUntil<GameStateBeforeShoot>(60), 0);
@@ -136,7 +139,8 @@ TEST_F(DestructionTest, AnyRobotOnTheBarEndsTheSlowMotion) {
     mover.linearVelocity = b2Vec2(0.3f, 0);
     FixtureBody other = robot("other", 2.6f, 0.8f);
     other.linearVelocity = b2Vec2(0, -3);
-    writeStage("area1-4", {other, spikes("raised bar", 2.6f, 0.4f, 0.3f, 0.05f), mover, robot("rider", 1.0f, 0.83f)});
+    writeStage("area1-4",
+               {other, spikes("raised bar", 2.6f, 0.4f, 0.3f, 0.05f), mover, robot("rider", 1.0f, 0.83f)});
     ASSERT_NE(openStage("area1-4"), nullptr);
     ASSERT_GE(framesUntil<GameStateEnemyDestroy>(5), 0);
     B2BodyNode* rider = dynamic_cast<GameStateEnemyDestroy*>(scene->getCurrentState())->getEnemy();
@@ -157,9 +161,10 @@ class BrokenCountTest : public DestructionTest, public ::testing::WithParamInter
 
 TEST_P(BrokenCountTest, BrokenPartsFollowTheKindAndScrapIsThirty) {
     boot();
-    writeFixture("enemyData.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                                    "<key>robo_box</key><dict><key>numBroken</key><integer>" +
-                                        std::to_string(GetParam().numBroken) + "</integer></dict></dict></plist>");
+    writeFixture("enemyData.plist",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                 "<key>robo_box</key><dict><key>numBroken</key><integer>" +
+                     std::to_string(GetParam().numBroken) + "</integer></dict></dict></plist>");
     writeStage("area1-4", {raisedBar(), fallingRobot()});
     ASSERT_NE(openStage("area1-4"), nullptr);
     ASSERT_GE(framesUntilLogged("destroyed:", 900), 0);
@@ -183,7 +188,8 @@ TEST_P(StuckTest, SlowMotionEndsAndTheRobotIsDestroyed) {
     writeStage("area1-4", GetParam().bodies);
     ASSERT_NE(openStage("area1-4"), nullptr);
     ASSERT_GE(framesUntil<GameStateEnemyDestroy>(5), 0);
-    ASSERT_GE(framesUntilLogged("destroyed: robo_box; 0 left", 1500), 0) << ::testing::PrintToString(stageLines());
+    ASSERT_GE(framesUntilLogged("destroyed: robo_box; 0 left", 1500), 0)
+        << ::testing::PrintToString(stageLines());
     EXPECT_EQ(stageLinesContaining(std::string("slow motion ends: ") + GetParam().reason), 1u)
         << ::testing::PrintToString(stageLines());
     EXPECT_GE(framesUntil<GameStateClear>(60), 0);
@@ -194,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StuckCase{"on a ledge below 1 m",
                                 {wall("ledge", 1.6f, 0.6f, 0.3f, 0.05f), robot("faller", 1.6f, 0.83f)},
                                 "the robot came to rest off the spike bar"},
-                      StuckCase{"beside the bar", {robot("faller", -1.0f, 0.9f)}, "the robot did not reach the spike bar in 10 s"}),
+                      StuckCase{"beside the bar",
+                                {robot("faller", -1.0f, 0.9f)},
+                                "the robot did not reach the spike bar in 10 s"}),
     [](const ::testing::TestParamInfo<StuckCase>& info) { return std::to_string(info.index); });
 
 std::string armatureFile(const std::string& animation, bool loop, const std::string& events) {
@@ -218,7 +226,8 @@ TEST_P(ArmatureTest, RobotIsDestroyedExactlyOnce) {
     writeStage("area1-4", {raisedBar(), fallingRobot()});
     ASSERT_NE(openStage("area1-4"), nullptr);
     ASSERT_GE(framesUntil<GameStateEnemyDestroy>(5), 0);
-    ASSERT_GE(framesUntilLogged("destroyed: robo_box; 0 left", 900), 0) << ::testing::PrintToString(stageLines());
+    ASSERT_GE(framesUntilLogged("destroyed: robo_box; 0 left", 900), 0)
+        << ::testing::PrintToString(stageLines());
     EXPECT_EQ(piecesInFront(), 33u);
     ASSERT_GE(framesUntil<GameStateClear>(60), 0);
     harness().step(120);
@@ -233,12 +242,14 @@ TEST_P(ArmatureTest, RobotIsDestroyedExactlyOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Mends, ArmatureTest,
     ::testing::Values(
-        ArmatureCase{"without \"explosion\"", armatureFile("explosion", false, R"({"frame": 5, "name": "first_light_end"})"),
+        ArmatureCase{"without \"explosion\"",
+                     armatureFile("explosion", false, R"({"frame": 5, "name": "first_light_end"})"),
                      "the explosion animation ended without \"explosion\""},
-        ArmatureCase{"looping",
-                     armatureFile("explosion", true,
-                                  R"({"frame": 5, "name": "first_light_end"}, {"frame": 35, "name": "explosion"})"),
-                     nullptr},
+        ArmatureCase{
+            "looping",
+            armatureFile("explosion", true,
+                         R"({"frame": 5, "name": "first_light_end"}, {"frame": 35, "name": "explosion"})"),
+            nullptr},
         ArmatureCase{"no explosion animation", armatureFile("other", false, ""),
                      "the explosion animation cannot be played"},
         ArmatureCase{"no armature at all", "{}", "the explosion animation cannot be played"}),
@@ -272,15 +283,17 @@ FixtureBody nameless() {
     return body;
 }
 
-INSTANTIATE_TEST_SUITE_P(Mends, UnknownKindTest,
-                         ::testing::Values(KindCase{"unknown name", fallingRobot("robo_nothing"), "robo_nothing"},
-                                           KindCase{"no name", nameless(), "without \"enemyName\""}),
-                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Mends, UnknownKindTest,
+    ::testing::Values(KindCase{"unknown name", fallingRobot("robo_nothing"), "robo_nothing"},
+                      KindCase{"no name", nameless(), "without \"enemyName\""}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::to_string(info.index); });
 
 TEST_F(DestructionTest, StageListingAnUnknownKindSkipsItsBatch) {
     boot();
     std::string area;
-    ASSERT_TRUE(engine::FileUtils::readFile(std::string(ZORVEL_SOURCE_DIR) + "/assets/gamedata/area1.plist", area));
+    ASSERT_TRUE(
+        engine::FileUtils::readFile(std::string(ZORVEL_SOURCE_DIR) + "/assets/gamedata/area1.plist", area));
     for (size_t at = area.find("robo_box"); at != std::string::npos; at = area.find("robo_box", at)) {
         area.replace(at, 8, "robo_nothing");
     }
@@ -305,7 +318,8 @@ TEST_F(DestructionTest, TapRightAfterASlowMotionThatKilledTheMold) {
     auto* flight = dynamic_cast<GameStateShooting*>(scene->getCurrentState());
     ASSERT_NE(flight, nullptr);
     B2BodyNode* faller = nodeAtX(2.6f);
-    for (int frame = 0; frame < 200 && scene->latestMold->getBody()->GetPosition().y > 0.5f; ++frame) harness().step();
+    for (int frame = 0; frame < 200 && scene->latestMold->getBody()->GetPosition().y > 0.5f; ++frame)
+        harness().step();
     // Knock the robot off its shelf just as the mold reaches the bar.
     faller->getBody()->SetTransform(b2Vec2(2.6f, 0.9f), 0);
     faller->getBody()->SetAwake(true);

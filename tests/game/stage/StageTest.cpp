@@ -143,7 +143,8 @@ bool StageTest::passIntroduction() {
     for (int frame = 0; frame < 600 && scene; ++frame) {
         VaskelGameState* current = scene->getCurrentState();
         // Aiming, or already past it (a robot that falls at once is being destroyed).
-        if (dynamic_cast<GameStateBeforeShoot*>(current) || dynamic_cast<GameStateEnemyDestroy*>(current)) return true;
+        if (dynamic_cast<GameStateBeforeShoot*>(current) || dynamic_cast<GameStateEnemyDestroy*>(current))
+            return true;
         if (auto* explain = dynamic_cast<GameStateExplain*>(current)) {
             explain->startGame();
             continue;

@@ -9,6 +9,7 @@
 #include "GameStateExplain.h"
 #include "StageData.h"
 #include "StageLaunch.h"
+#include "StageSelectScene.h"
 #include "StatesTest.h"
 #include "VaskButton.h"
 #include "VaskTextButton.h"
@@ -302,6 +303,37 @@ TEST_F(ClearStateTest, ARefusedSaveSendsTheTextAlone) {
     std::string text = GameStateClear::shareText(*state->getResult());
     EXPECT_EQ(harness().bridge().lines(),
               (std::vector<std::string>{"NativeService.sendTweet(\"" + text + "\")"}));
+}
+
+// Next stores the run first, so the stage it opens is the next one; back leads to stage select.
+TEST_F(ClearStateTest, NextOpensTheStageTheRunUnlockedAndBackGoesToStageSelect) {
+    for (bool next : {true, false}) {
+        SCOPED_TRACE(next ? "next" : "back");
+        boot();
+        ASSERT_NE(openStage("area1-4"), nullptr);
+        state<GameStateExplain>()->startGame();
+        harness().step(2);
+        scene->shootMoldCount = 4;
+        scene->playTime = 30000;
+        GameStateClear* clear = GameStateClear::create();
+        clear->setScene(scene);
+        scene->setState(clear);
+        harness().step(kStarDialogWaits);
+        harness().tap(kAnywhere);
+        harness().step(3);
+        harness().tap(next ? kNext : engine::Point(30, 100));
+        harness().step(40);
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (next) {
+            GameScene* following = VaskelScene::layerOf<GameScene>(running);
+            ASSERT_NE(following, nullptr);
+            EXPECT_EQ(following->getStage()->getID(), "area1/5");
+        } else {
+            EXPECT_NE(VaskelScene::layerOf<StageSelectScene>(running), nullptr);
+        }
+        EXPECT_TRUE(GameData::getInstance()->getOrCreate(StageLaunch::findStage("area1-4"))->isCleared());
+        TearDown();
+    }
 }
 
 }  // namespace

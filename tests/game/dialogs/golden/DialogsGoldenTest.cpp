@@ -79,10 +79,12 @@ TEST_P(DialogsGoldenTest, MatchesTheRecordedPicture) {
     ASSERT_FALSE(shot.empty());
     std::string golden = std::string(ZORVEL_TEST_DATA) + "/dialogs/golden-" + c.name + ".png";
     // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of a dialog or its art.
-    if (std::getenv("ZORVEL_UPDATE_GOLDEN")) fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
+    if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
+        fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
     PictureDifference difference = comparePictures(shot, golden, 8);
     ASSERT_EQ(difference.error, "");
-    EXPECT_LE(difference.differingShare, 0.002) << "largest channel difference " << difference.largestChannelDifference;
+    EXPECT_LE(difference.differingShare, 0.002)
+        << "largest channel difference " << difference.largestChannelDifference;
 }
 
 MoldType* grape() {
@@ -95,8 +97,9 @@ constexpr engine::Language kEnglish = engine::Language::English;
 INSTANTIATE_TEST_SUITE_P(
     Catalog, DialogsGoldenTest,
     ::testing::Values(
-        GoldenCase{"alert", kEnglish, false, false,
-                   opens([] { return DlgBuilder::makeAlert("free_dlg", "", "Knock every robot/onto the spikes!"); })},
+        GoldenCase{"alert", kEnglish, false, false, opens([] {
+                       return DlgBuilder::makeAlert("free_dlg", "", "Knock every robot/onto the spikes!");
+                   })},
         GoldenCase{"no-molds-at-shoot-jp-flag", kJapanese, true, false,
                    opens([] { return DlgBuilder::makeNoMoldsAtShoot("mold_zero"); })},
         GoldenCase{"no-molds-at-shoot-en", kEnglish, true, false,
@@ -106,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"new-mold-first", kEnglish, false, false,
                    opens([] { return DlgBuilder::makeNewMoldFirst("new_mold_first", grape()); })},
         GoldenCase{"unlock-area", kEnglish, false, false, opens([] {
-                       return DlgBuilder::makeUnlockArea("unlocked_area", AreaHolder::getInstance()->getAreaByID("area2"));
+                       return DlgBuilder::makeUnlockArea("unlocked_area",
+                                                         AreaHolder::getInstance()->getAreaByID("area2"));
                    })},
         GoldenCase{"no-molds-notify-off", kJapanese, false, false,
                    opens([] { return DlgBuilder::makeNoMolds("no_molds_dlg"); })},
@@ -114,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                    opens([] { return DlgBuilder::makeNoMolds("no_molds_dlg"); })},
         GoldenCase{"notify-setting", kEnglish, false, false,
                    opens([] { return DlgBuilder::makeNotifySetting("notify_setting"); })},
-        GoldenCase{"review", kJapanese, false, false, opens([] { return DlgBuilder::makeReview("review_dlg"); })},
+        GoldenCase{"review", kJapanese, false, false,
+                   opens([] { return DlgBuilder::makeReview("review_dlg"); })},
         GoldenCase{"test-dlg", kJapanese, false, false, opens([] { return DlgBuilder::makeTestDlg(); })},
         GoldenCase{"story-page", kJapanese, false, false, openStory}));
 

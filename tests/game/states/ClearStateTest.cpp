@@ -236,7 +236,8 @@ TEST_F(ClearStateTest, ARetryKeepsTheRun) {
     GameStateClear* state = clear({7, 40000}, {8, 30000});
     ASSERT_NE(state, nullptr);
     harness().step(kNoStarDialog);
-    harness().tap(scene->retryButton->getPosition());
+    engine::Point retry = scene->retryButton->getPosition();  // the button goes with the screen
+    harness().tap(retry);
     harness().step(40);
     EXPECT_EQ(storedOnDisk().molds, 8);
     EXPECT_EQ(storedOnDisk().time, 30000);

@@ -34,7 +34,8 @@ protected:
         std::string golden = std::string(ZORVEL_TEST_DATA) + "/states/golden-" + name + ".png";
         // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of the presentation or
         // its art.
-        if (std::getenv("ZORVEL_UPDATE_GOLDEN")) fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
+        if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
+            fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
         PictureDifference difference = comparePictures(shot, golden, 8);
         ASSERT_EQ(difference.error, "");
         EXPECT_LE(difference.differingShare, 0.002)

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include "BundleStringHolder.h"
 #include "GameStateBeforeShoot.h"
 #include "GameStateClear.h"
 #include "GameStateExplain.h"
@@ -335,6 +336,23 @@ TEST_F(ClearStateTest, NextOpensTheStageTheRunUnlockedAndBackGoesToStageSelect) 
         EXPECT_TRUE(GameData::getInstance()->getOrCreate(StageLaunch::findStage("area1-4"))->isCleared());
         TearDown();
     }
+}
+
+// A share text from fixture strings: the markers in any order and more than once; none at all.
+TEST_F(ClearStateTest, TheShareTextReplacesEveryMarkerAndKeepsATextWithoutThem) {
+    boot(engine::Language::Japanese);
+    StageData* stage = StageLaunch::findStage(kStage);  // the catalogs of the game's own content
+    std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+    paths.insert(paths.begin(), std::string(ZORVEL_TEST_DATA) + "/states/share");
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
+    BundleStringHolder::resetForTesting();
+    StageUData run(stage);
+    run.setMoldNum(8);
+    run.setTime(125340);
+    EXPECT_EQ(GameStateClear::shareText(run),
+              "2:5:34 8 9 こけもも草原 2:5:34\u3000https://www.example.com/zorvel #ゾーベル");
+    engine::Device::setLanguage(engine::Language::English);
+    EXPECT_EQ(GameStateClear::shareText(run), "Cleared!\u3000https://www.example.com/zorvel #Zorvel");
 }
 
 }  // namespace

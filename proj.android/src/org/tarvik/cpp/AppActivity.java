@@ -42,8 +42,16 @@ public class AppActivity extends SDLActivity implements AppServices {
         return new String[] {"SDL2", "SDL2_image", "SDL2_mixer", "SDL2_ttf", "zorvel"};
     }
 
+    /** What SDL hands to SDL_main: the game keeps the player's data in the app's private files. */
+    @Override
+    protected String[] getArguments() {
+        return new String[] {"--data", getFilesDir().getAbsolutePath() + "/"};
+    }
+
     @Override
     protected void onCreate(Bundle savedInstanceState) {
+        // Before SDL starts the game, which reads the content at once.
+        AssetUnpacker.unpackForNative(this);
         super.onCreate(savedInstanceState);
         Services.install(this);
         Log.d(TAG, "testing ads: " + getTestingAD());

@@ -295,6 +295,19 @@ TEST_F(AndroidSideTest, EveryClassTheManifestNamesExists) {
               "none");
 }
 
+// The provider and the receiver are the app's own: other apps reach the picture only through the grant.
+TEST_F(AndroidSideTest, TheManifestKeepsTheProviderAndReceiverPrivateAndAsksForNotifications) {
+    EXPECT_EQ(JavaBridge::callStaticStringMethod("jvmtest/AndroidApp", "manifestDeclarations",
+                                                 "(Ljava/lang/String;)Ljava/lang/String;",
+                                                 {ZORVEL_SOURCE_DIR "/proj.android/AndroidManifest.xml"}),
+              "uses-permission android.permission.POST_NOTIFICATIONS\n"
+              "uses-permission android.permission.INTERNET\n"
+              "activity .AppActivity exported=true\n"
+              "provider .ShareImageProvider exported=false grantUriPermissions=true "
+              "authorities=${applicationId}.shareimage\n"
+              "receiver .LocalNotificationReceiver exported=false");
+}
+
 TEST_F(AndroidSideTest, JavaMethodsReturnBeforeTheirWorkIsDone) {
     NativeService::navigateTo("https://example.org/");
     ADController::showOfferWall();
@@ -323,6 +336,13 @@ TEST_F(AndroidSideTest, ASharedPictureIsServedReadOnlyUnderTheOneContentUriOnly)
     NativeService::sendTweetWithImage("二枚目", kPicture);
     drainUiThread();
     EXPECT_EQ(open(uri, "r"), "read-only true: second picture") << "only the last share's picture";
+
+    auto query = [](const std::string& asked) {
+        return JavaBridge::callStaticStringMethod(kProbe, "queryShared",
+                                                  "(Ljava/lang/String;)Ljava/lang/String;", {asked});
+    };
+    EXPECT_EQ(query(uri), "_display_name=picture.jpg _size=14");
+    EXPECT_EQ(query("content://org.tarvik.cpp.shareimage/other.jpg"), "null");
 }
 
 TEST_F(AndroidSideTest, APictureThatCannotBeReadIsSharedAsTextAlone) {

@@ -10,6 +10,7 @@
 #include "StageData.h"
 #include "StageLaunch.h"
 #include "StageTest.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "engine/scene/Director.h"
 #include "vaskel/GameData.h"
@@ -42,7 +43,8 @@ TEST_F(PlayThroughTest, OneShotKnocksTheRobotOffItsPinAndTheClearIsStoredByNext)
     // A tall robot on a pin where the gun points two frames after start; the spike bar below both.
     FixtureBody balanced = robot("balanced", 2.95f, 2.3f);
     balanced.halfSize = b2Vec2(0.1f, 0.3f);
-    writeStage("area1-4", {spikes("bar", 2.2f, 0.4f, 2.2f, 0.05f), wall("pin", 2.95f, 1.7f, 0.02f, 0.3f), balanced});
+    writeStage("area1-4",
+               {spikes("bar", 2.2f, 0.4f, 2.2f, 0.05f), wall("pin", 2.95f, 1.7f, 0.02f, 0.3f), balanced});
     ASSERT_NE(openWithPanel("area1-4"), nullptr);
     ASSERT_GE(framesUntil<GameStateExplain>(30), 0);
     harness().step(30);
@@ -68,6 +70,40 @@ TEST_F(PlayThroughTest, OneShotKnocksTheRobotOffItsPinAndTheClearIsStoredByNext)
     GameScene* next = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getStage()->getID(), "area1/5");
+}
+
+// A stage without star conditions: no star can be won, so no star dialog; the run still beats the
+// empty record, so the banner shows and the run is stored, and the stage still does not count as
+// cleared.
+TEST_F(PlayThroughTest, AClearWithoutConditionsShowsTheBannerAndStoresTheRunWithoutClearingTheStage) {
+    boot();
+    std::string area = engine::FileUtils::getInstance()->getStringFromFile(std::string(ZORVEL_SOURCE_DIR) +
+                                                                           "/assets/gamedata/area1.plist");
+    std::string conditions = "<key>starCondition</key>";
+    size_t fourth = 0;
+    for (int i = 0; i < 4; ++i) fourth = area.find(conditions, fourth + 1);
+    ASSERT_NE(fourth, std::string::npos);
+    size_t end = area.find("</array>", fourth) + std::string("</array>").size();
+    area.replace(fourth, end - fourth, conditions + "<array/>");
+    writeFixture("area1.plist", area);
+    ASSERT_NE(openStage("area1-4"), nullptr);
+    ASSERT_EQ(scene->getStage()->getConditionNum(), 0);
+    scene->shootMoldCount = 3;
+    scene->playTime = 20000;
+    GameStateClear* clear = GameStateClear::create();
+    clear->setScene(scene);
+    scene->setState(clear);
+    harness().step(230);
+    EXPECT_EQ(clear->getStarNode(), nullptr);
+    EXPECT_FALSE(clear->isUpdateStar());
+    EXPECT_TRUE(clear->isUpdateBest());
+    harness().tap(engine::Point(160, 180));  // next
+    harness().step(40);
+    engine::PropertyMap records = engine::readMapFromFile(harness().writableDir() + GameData::kUserDataFile);
+    ASSERT_TRUE(records.contains("area1/4"));
+    EXPECT_EQ(records.get("area1/4").asMap().get("bestMoldNum").asInt(), 3);
+    StageUData* record = GameData::getInstance()->getOrCreate(StageLaunch::findStage("area1-4"));
+    EXPECT_FALSE(record->isCleared());
 }
 
 }  // namespace

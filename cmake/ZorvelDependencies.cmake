@@ -8,11 +8,14 @@ find_package(SDL2_mixer REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(CURL REQUIRED)
 find_package(ZLIB REQUIRED)
-# The Java bridge and its tests use the JDK 17 of Debian's openjdk-17-jdk-headless.
+# The Java bridge and its tests use the JDK 17 of Debian's openjdk-17-jdk-headless; the game needs its
+# jni.h (on Android the NDK supplies it).
 if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
   set(ENV{JAVA_HOME} /usr/lib/jvm/java-17-openjdk-amd64)
 endif()
-find_package(JNI COMPONENTS JVM)
+if(NOT ANDROID)
+  find_package(JNI REQUIRED COMPONENTS JVM)
+endif()
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 add_library(rapidjson INTERFACE)
 target_include_directories(rapidjson INTERFACE ${RAPIDJSON_INCLUDE_DIR})

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "desktop/DesktopBridge.h"
 #include "desktop/DeveloperScenes.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
@@ -133,6 +134,7 @@ void Runner::configureEngine() {
     if (options_.clockStart) engine::Clock::setManual(*options_.clockStart);
 
     engine::HttpClient::getInstance()->setAllowedHost(options_.versionHost);
+    DesktopBridge::install();
     engine::Audio::getInstance().setPathResolver(
         [](const std::string& name) { return engine::FileUtils::getInstance()->fullPathForFilename(name); });
 

@@ -2,7 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,10 +15,17 @@ std::mutex& sinkMutex() {
     return mutex;
 }
 
-Log::Sink& currentSink() {
-    static Log::Sink sink;
+// Shared so that a line being delivered keeps its sink alive while another thread replaces it.
+using SharedSink = std::shared_ptr<const Log::Sink>;
+
+SharedSink& currentSink() {
+    static SharedSink sink;
     return sink;
 }
+
+// The sink this thread is delivering a line to: a line that sink logs itself goes to the default
+// output instead of calling it again (and again).
+thread_local const Log::Sink* sinkInProgress = nullptr;
 
 const char* levelName(LogLevel level) {
     switch (level) {
@@ -48,21 +57,30 @@ void vwrite(LogLevel level, const char* tag, const char* format, va_list args) {
 }  // namespace
 
 void Log::write(LogLevel level, const std::string& tag, const std::string& message) {
-    // Worker threads (HTTP) may log too; the sink itself is called under the lock.
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    Sink& sink = currentSink();
-    if (sink) {
-        sink(LogLine{level, tag, message});
+    // Worker threads (HTTP) may log too. The sink is called outside the lock, so a sink may log,
+    // assert or replace the sink without deadlocking.
+    SharedSink sink;
+    {
+        std::lock_guard<std::mutex> lock(sinkMutex());
+        sink = currentSink();
+    }
+    if (sink && sink.get() != sinkInProgress) {
+        const Sink* outer = std::exchange(sinkInProgress, sink.get());
+        (*sink)(LogLine{level, tag, message});
+        sinkInProgress = outer;
         return;
     }
     std::fprintf(stderr, "%s/%s: %s\n", levelName(level), tag.c_str(), message.c_str());
 }
 
 Log::Sink Log::setSink(Sink sink) {
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    Sink previous = std::move(currentSink());
-    currentSink() = std::move(sink);
-    return previous;
+    SharedSink installed = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
+    SharedSink previous;
+    {
+        std::lock_guard<std::mutex> lock(sinkMutex());
+        previous = std::exchange(currentSink(), std::move(installed));
+    }
+    return previous ? *previous : Sink();
 }
 
 std::string formatString(const char* format, ...) {

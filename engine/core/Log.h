@@ -13,7 +13,9 @@ struct LogLine {
 };
 
 // The one place every debug line goes through. Lines go to stderr (or the Android log) unless a sink
-// is installed; tests install one through LogCapture.
+// is installed; tests install one through LogCapture. The sink may be called from any thread that
+// logs, and is never called while the log holds its lock. A line the sink logs while it handles a
+// line goes to stderr, never back into that sink.
 class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;

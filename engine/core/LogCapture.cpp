@@ -5,9 +5,9 @@
 namespace engine {
 
 LogCapture::LogCapture() {
-    previous_ = Log::setSink([this](const LogLine& line) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.push_back(line);
+    previous_ = Log::setSink([captured = captured_](const LogLine& line) {
+        std::lock_guard<std::mutex> lock(captured->mutex);
+        captured->lines.push_back(line);
     });
 }
 
@@ -16,21 +16,19 @@ LogCapture::~LogCapture() {
 }
 
 std::vector<LogLine> LogCapture::lines() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
+    std::lock_guard<std::mutex> lock(captured_->mutex);
+    return captured_->lines;
 }
 
 std::vector<std::string> LogCapture::messages() const {
-    std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> result;
-    for (const LogLine& line : lines_) result.push_back(line.message);
+    for (const LogLine& line : lines()) result.push_back(line.message);
     return result;
 }
 
 std::vector<std::string> LogCapture::messages(const std::string& tag) const {
-    std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> result;
-    for (const LogLine& line : lines_) {
+    for (const LogLine& line : lines()) {
         if (line.tag == tag) result.push_back(line.message);
     }
     return result;
@@ -41,14 +39,14 @@ bool LogCapture::contains(const std::string& message) const {
 }
 
 size_t LogCapture::count(const std::string& message) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(),
-                                             [&](const LogLine& line) { return line.message == message; }));
+    std::vector<LogLine> all = lines();
+    return static_cast<size_t>(
+        std::count_if(all.begin(), all.end(), [&](const LogLine& line) { return line.message == message; }));
 }
 
 void LogCapture::clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lines_.clear();
+    std::lock_guard<std::mutex> lock(captured_->mutex);
+    captured_->lines.clear();
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,8 +25,14 @@ public:
     void clear();
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<LogLine> lines_;
+    // Shared with the installed sink: a worker thread may still be delivering a line after the
+    // capture is gone.
+    struct Lines {
+        std::mutex mutex;
+        std::vector<LogLine> lines;
+    };
+
+    std::shared_ptr<Lines> captured_ = std::make_shared<Lines>();
     Log::Sink previous_;
 };
 

@@ -148,12 +148,16 @@ std::vector<EventDispatcher::Entry> EventDispatcher::listenersInOrder(
     return tied;
 }
 
-bool EventDispatcher::isCallable(const Entry& entry) const {
+bool EventDispatcher::isAlive(const Entry& entry) const {
     const EventListener& listener = *entry.listener;
     if (listener.registration_ != entry.registration || !listener.enabled_) return false;
     // A node whose count is 0 is being destroyed and has not yet removed its listeners.
-    return !listener.node_ ||
-           (listener.node_->getReferenceCount() > 0 && Director::getInstance()->isNodeActive(listener.node_));
+    return !listener.node_ || (listener.node_->getReferenceCount() > 0 && listener.node_->isRunning());
+}
+
+bool EventDispatcher::isCallable(const Entry& entry) const {
+    return isAlive(entry) &&
+           (!entry.listener->node_ || Director::getInstance()->isNodeActive(entry.listener->node_));
 }
 
 template <typename Call>
@@ -255,8 +259,11 @@ void EventDispatcher::dispatchToClaimants(EventTouch* event) {
     std::vector<Entry> claimants = found->second;
     bool touchOver = event->getPhase() != TouchPhase::Moved;
     if (touchOver) claims_.erase(found);
+    // A cancellation also reaches claimants whose scene is no longer the one shown (fading out,
+    // covered): they must let go of the touch.
+    bool cancelling = event->getPhase() == TouchPhase::Cancelled;
     for (const Entry& entry : claimants) {
-        if (!isCallable(entry)) continue;
+        if (!(cancelling ? isAlive(entry) : isCallable(entry))) continue;
         auto& listener = static_cast<EventListenerTouchOneByOne&>(*entry.listener);
         EventListenerTouchOneByOne::Handler handler = handlerFor(listener, event->getPhase());
         if (handler) callListener(event, entry, [&] { handler(touch, event); });

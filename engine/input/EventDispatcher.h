@@ -75,6 +75,9 @@ private:
     void forgetStaleClaims(std::vector<Entry>& dropped);
 
     std::vector<Entry> listenersInOrder(const std::function<bool(const EventListener&)>& matches) const;
+    // Still registered and enabled, its node (if any) running and not being destroyed.
+    bool isAlive(const Entry& entry) const;
+    // Alive, and its node (if any) active in the scene shown.
     bool isCallable(const Entry& entry) const;
     // Runs `call` with the event's current target set, keeping the listener's node alive meanwhile.
     template <typename Call>

@@ -13,6 +13,16 @@ namespace {
 
 std::atomic<JavaVM*> javaVM{nullptr};
 
+struct NoJvmHandlerSlot {
+    std::mutex mutex;
+    JavaBridge::NoJvmHandler handler;
+};
+
+NoJvmHandlerSlot& noJvmHandlerSlot() {
+    static NoJvmHandlerSlot slot;
+    return slot;
+}
+
 // The application's class loader (a global reference) and its loadClass method.
 struct ClassLoader {
     std::mutex mutex;
@@ -154,6 +164,23 @@ void callMethod(const JavaMethodInfo& info, const jvalue* values, JavaReturn ret
     }
 }
 
+// Copied out of the slot, so a handler may itself install another one.
+CallResult callWithoutJvm(const char* classPath, const char* methodName, const char* signature,
+                          const std::vector<JavaArg>& args, JavaReturn returns) {
+    JavaBridge::NoJvmHandler handler;
+    {
+        auto& slot = noJvmHandlerSlot();
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        handler = slot.handler;
+    }
+    if (!handler || !classPath || !methodName) return {};
+    CallResult result;
+    std::string answer = handler(JavaCall{classPath, methodName, signature, args});
+    if (returns == JavaReturn::String) result.text = std::move(answer);
+    result.called = true;
+    return result;
+}
+
 CallResult invoke(const char* classPath, const char* methodName, const char* signature,
                   const std::vector<JavaArg>& args, JavaReturn returns) {
     if (!javaSignatureFits(signature, args, returns)) {
@@ -161,6 +188,7 @@ CallResult invoke(const char* classPath, const char* methodName, const char* sig
                  signature ? signature : "(null)");
         return {};
     }
+    if (!javaVM) return callWithoutJvm(classPath, methodName, signature, args, returns);
     JavaMethodInfo info;
     if (!JavaBridge::getStaticMethodInfo(info, classPath, methodName, signature)) return {};
     JNIEnv* env = info.env;
@@ -180,6 +208,13 @@ CallResult invoke(const char* classPath, const char* methodName, const char* sig
 }
 
 }  // namespace
+
+JavaBridge::NoJvmHandler JavaBridge::setNoJvmHandler(NoJvmHandler handler) {
+    auto& slot = noJvmHandlerSlot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    std::swap(slot.handler, handler);
+    return handler;
+}
 
 void JavaBridge::setJavaVM(JavaVM* vm) {
     javaVM = vm;

@@ -1,8 +1,14 @@
 #include "engine/scene/Director.h"
 
+#include <cxxabi.h>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
 
 #include "engine/actions/detail/ActionManager.h"
+#include "engine/core/Assert.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -16,6 +22,16 @@ namespace {
 
 // A fade ends on the frame whose accumulated time reaches its length, as timers do.
 constexpr float kFadeTolerance = 1e-5f;
+
+// How a log line names a scene: by its name, else by its type.
+std::string describeScene(const Scene* scene) {
+    if (!scene->getName().empty()) return "\"" + scene->getName() + "\"";
+    const char* mangled = typeid(*scene).name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && readable ? readable.get() : mangled;
+}
 
 }  // namespace
 
@@ -39,6 +55,8 @@ Size Director::getVisibleSize() const {
 }
 
 void Director::runWithScene(Scene* scene) {
+    ENGINE_ASSERT(scene, "Director::runWithScene: no scene given; ignored");
+    if (!scene) return;
     if (runningScene_) {
         replaceScene(scene);
         return;
@@ -48,24 +66,50 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    pendingChange_ = SceneChange::Replace;
-    pendingScene_ = scene;
+    ENGINE_ASSERT(scene, "Director::replaceScene: no scene given; ignored");
+    if (scene) requestSceneChange(SceneChange::Replace, scene);
 }
 
 void Director::replaceSceneWithFade(Scene* scene, float seconds) {
-    pendingChange_ = seconds > 0 ? SceneChange::Fade : SceneChange::Replace;
-    pendingScene_ = scene;
+    ENGINE_ASSERT(scene, "Director::replaceSceneWithFade: no scene given; ignored");
+    if (!scene) return;
+    requestSceneChange(seconds > 0 ? SceneChange::Fade : SceneChange::Replace, scene);
     pendingFadeSeconds_ = seconds;
 }
 
 void Director::pushScene(Scene* scene) {
-    pendingChange_ = SceneChange::Push;
-    pendingScene_ = scene;
+    ENGINE_ASSERT(scene, "Director::pushScene: no scene given; ignored");
+    if (scene) requestSceneChange(SceneChange::Push, scene);
 }
 
 void Director::popScene() {
-    pendingChange_ = SceneChange::Pop;
-    pendingScene_ = nullptr;
+    requestSceneChange(SceneChange::Pop, nullptr);
+}
+
+void Director::requestSceneChange(SceneChange change, Scene* scene) {
+    // The last request of a frame wins; the ones it overrides are said, so a lost change can be found.
+    if (pendingChange_ != SceneChange::None) {
+        logWarning("director", "%s dropped: a later scene change in the same frame wins",
+                   describePendingChange().c_str());
+    }
+    pendingChange_ = change;
+    pendingScene_ = scene;
+}
+
+std::string Director::describePendingChange() const {
+    switch (pendingChange_) {
+        case SceneChange::Replace:
+            return "replace with " + describeScene(pendingScene_.get());
+        case SceneChange::Fade:
+            return "fade to " + describeScene(pendingScene_.get());
+        case SceneChange::Push:
+            return "push of " + describeScene(pendingScene_.get());
+        case SceneChange::Pop:
+            return "pop";
+        case SceneChange::None:
+            break;
+    }
+    return "nothing";
 }
 
 void Director::queueTouch(TouchPhase phase, int touchId, const Point& designLocation) {
@@ -102,9 +146,16 @@ void Director::deliverEvents() {
     MainThreadQueue::getInstance().runPending();
     std::vector<QueuedTouch> touches;
     touches.swap(touches_);
-    if (isFading()) return;  // nobody may act on a scene that is half shown
-    for (const QueuedTouch& touch : touches)
-        eventDispatcher_->handleTouch(touch.phase, touch.id, touch.location);
+    bool fading = isFading();
+    for (const QueuedTouch& touch : touches) {
+        if (!fading) {
+            eventDispatcher_->handleTouch(touch.phase, touch.id, touch.location);
+        } else if (touch.phase != TouchPhase::Began) {
+            // Nobody may act on a scene that is half shown, but a touch that was down ends now for
+            // whoever claimed it: a held button must not stay pressed through the change.
+            eventDispatcher_->handleTouch(TouchPhase::Cancelled, touch.id, touch.location);
+        }
+    }
 }
 
 void Director::advanceFade(float dt) {

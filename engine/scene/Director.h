@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/GLView.h"
@@ -19,8 +20,10 @@ class Scheduler;
 // callbacks, step actions, draw, apply a requested scene change, drain the release pool.
 //
 // Scene changes requested during a frame take effect between frames, so the calling scene stays
-// intact until its callback returns. With a fade, the incoming scene enters (and starts updating)
-// when the fade starts and the outgoing one exits when it ends; no scene gets touches meanwhile.
+// intact until its callback returns; of several requests in one frame the last wins (the others are
+// logged). A null scene is refused with an assertion line and changes nothing. With a fade, the incoming
+// scene enters (and starts updating) when the fade starts and the outgoing one exits when it ends; no scene
+// gets touches meanwhile.
 class Director {
 public:
     static Director* getInstance();
@@ -86,6 +89,8 @@ private:
     };
 
     Director();
+    void requestSceneChange(SceneChange change, Scene* scene);
+    std::string describePendingChange() const;
     void deliverEvents();
     void advanceFade(float dt);
     void finishFade();

@@ -23,7 +23,9 @@ std::string makeTemporaryDirectory() {
 }  // namespace
 
 HeadlessHarness::HeadlessHarness(const HarnessOptions& options)
-    : writableDir_(makeTemporaryDirectory()), log_(std::make_unique<LogCapture>()) {
+    : writableDir_(makeTemporaryDirectory()),
+      log_(std::make_unique<LogCapture>()),
+      bridge_(std::make_unique<BridgeRecorder>()) {
     Director* director = Director::getInstance();
     director->end();
     GLView* view = GLView::createWithFrameSize("test", options.frameSize);

@@ -6,6 +6,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/LogCapture.h"
+#include "engine/testing/BridgeRecorder.h"
 
 namespace engine {
 
@@ -20,8 +21,9 @@ struct HarnessOptions {
 
 // Boots the director headless for a test: a view of the given frame size with the game's design
 // resolution (320 x 568, fixed width), a fresh temporary writable directory, a fixed language, a
-// seeded random source, a manual clock and settings that start empty. Frames advance only through `step`, at
-// 1/60 s each. Captures the log while it lives; ends every scene and removes the directory when it goes.
+// seeded random source, a manual clock, settings that start empty and a recorder standing in for the
+// Java side. Frames advance only through `step`, at 1/60 s each. Captures the log while it lives;
+// ends every scene and removes the directory when it goes.
 class HeadlessHarness {
 public:
     static constexpr float kFrameTime = 1.0f / 60;
@@ -44,10 +46,13 @@ public:
     // Ends with "/".
     const std::string& writableDir() const { return writableDir_; }
     LogCapture& log() { return *log_; }
+    // Every call the game made to the Java side, in order.
+    BridgeRecorder& bridge() { return *bridge_; }
 
 private:
     std::string writableDir_;
     std::unique_ptr<LogCapture> log_;
+    std::unique_ptr<BridgeRecorder> bridge_;
 };
 
 }  // namespace engine

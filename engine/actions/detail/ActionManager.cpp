@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
@@ -14,6 +15,12 @@ void ActionManager::beginFrame() {
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
+    // An action holds one target and one elapsed time: running it twice would step it twice a frame
+    // (or move it to another node). A copy may run.
+    if (isRunning(action)) {
+        logWarning("action", "an action that is already running was run again; refused (run a clone)");
+        return;
+    }
     entries_.push_back(Entry{action, target, inFrame_ ? frame_ : frame_ - 1, false});
     action->startWithTarget(target);
 }
@@ -56,6 +63,12 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
             return entry.action.get();
     }
     return nullptr;
+}
+
+bool ActionManager::isRunning(const Action* action) const {
+    return std::any_of(entries_.begin(), entries_.end(), [action](const Entry& entry) {
+        return !entry.removed && entry.action.get() == action;
+    });
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {

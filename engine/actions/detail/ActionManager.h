@@ -18,6 +18,7 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
+    // An action that is running already (on any node) is refused with a log line.
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
     void removeActionByTag(int tag, const Node* target);
@@ -25,6 +26,7 @@ public:
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    bool isRunning(const Action* action) const;
 
     // Bracket each frame, as with the scheduler: actions added during a frame start in the next one.
     void beginFrame();

@@ -206,5 +206,37 @@ TEST_F(ActionTimingTest, PausedNodeKeepsItsActionWaiting) {
     EXPECT_EQ(framesUntil([&] { return calls > 0; }), 3);
 }
 
+TEST_F(ActionTimingTest, AnActionAlreadyRunningIsRefusedButACopyOrALaterRunIsNot) {
+    const std::string refusal = "an action that is already running was run again; refused (run a clone)";
+    Node* other = Node::create();
+    scene->addChild(other);
+    struct Case {
+        const char* name;
+        Node* secondTarget;
+    };
+    const Case cases[] = {{"same node", node}, {"other node", other}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setPosition(Point(0, 0));
+        harness.log().clear();
+        RefPtr<Action> move(MoveBy::create(0.5f, Point(60, 0)));
+        node->runAction(move.get());
+        c.secondTarget->runAction(move.get());
+        EXPECT_EQ(harness.log().count(refusal), 1u);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+        harness.step(15);  // a quarter of a second
+        EXPECT_NEAR(node->getPosition().x, 30, 1e-3) << "moved at its own speed";
+        harness.step(30);
+        EXPECT_NEAR(node->getPosition().x, 60, 1e-3);
+        node->runAction(move.get());  // done, so it may run again
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+        node->runAction(move->clone());
+        EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+        EXPECT_EQ(harness.log().count(refusal), 1u);
+        node->stopAllActions();
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
 #include "engine/core/Assert.h"
 #include "engine/core/LogCapture.h"
 
@@ -35,6 +41,43 @@ TEST(LogTest, CapturesNestAndRestore) {
     }
     logDebug("t", "outer");
     EXPECT_EQ(outer.messages(), std::vector<std::string>{"outer"});
+}
+
+// Runs `work` on its own thread; a deadlock there ends the process with a failure instead of hanging
+// the suite.
+template <typename Work>
+void finishesWithin(std::chrono::seconds limit, Work work) {
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread(std::move(task)).detach();
+    if (done.wait_for(limit) == std::future_status::ready) return;
+    std::printf("the log deadlocked\n");  // stderr may be captured by the test
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+TEST(LogTest, SinkMayLogAndAssertAndItsOwnLinesReachStderrOnce) {
+    int calls = 0;
+    Log::Sink previous = Log::setSink([&calls](const LogLine& line) {
+        ++calls;
+        logWarning("sink", "handling %s", line.message.c_str());
+        ENGINE_ASSERT(line.message != "outer", "the sink asserts");
+    });
+    testing::internal::CaptureStderr();
+    finishesWithin(std::chrono::seconds(10), [] { logDebug("t", "outer"); });
+    std::string stderrText = testing::internal::GetCapturedStderr();
+    Log::setSink(std::move(previous));
+    EXPECT_EQ(calls, 1) << "the sink's own lines do not come back into it";
+    EXPECT_EQ(stderrText, "W/sink: handling outer\nE/assert: the sink asserts\n");
+}
+
+TEST(LogTest, SinkMayReplaceItselfWhileHandlingALine) {
+    LogCapture capture;
+    Log::Sink previous;
+    previous = Log::setSink([&previous](const LogLine&) { Log::setSink(previous); });
+    finishesWithin(std::chrono::seconds(10), [] { logDebug("t", "swap"); });
+    logDebug("t", "after");
+    EXPECT_EQ(capture.messages(), std::vector<std::string>{"after"});
 }
 
 }  // namespace

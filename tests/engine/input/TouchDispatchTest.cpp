@@ -185,5 +185,36 @@ TEST_F(InputTest, EventNamesTheNodeOfTheListenerBeingCalled) {
     touch(TouchPhase::Ended);
 }
 
+// A fade starts while buttons on both scenes hold touches; whatever of those touches arrives during the
+// fade is dropped, and their claimants hear "cancelled" at once, wherever they are.
+TEST_F(InputTest, TouchesDroppedDuringAFadeAreCancelledForTheirClaimants) {
+    struct Case {
+        const char* name;
+        TouchPhase during;
+    };
+    const Case cases[] = {
+        {"moved", TouchPhase::Moved}, {"ended", TouchPhase::Ended}, {"cancelled", TouchPhase::Cancelled}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls_.clear();
+        SetUp();
+        listenOn(scene_.get(), "old");
+        touch(TouchPhase::Began, 1);
+        RefPtr<Scene> next(Scene::create());
+        director()->replaceSceneWithFade(next.get(), 0.5f);
+        director()->mainLoop(1.0f / 60);
+        ASSERT_TRUE(director()->isFading());
+        listenFixed(1, "new");
+        touch(TouchPhase::Began, 2);  // dropped: nobody claims anything during a fade
+        touch(c.during, 1);
+        touch(c.during, 2);
+        EXPECT_EQ(callsOf("old"), "began cancelled") << "the button lets go at once";
+        EXPECT_EQ(callsOf("new"), "");
+        touch(TouchPhase::Ended, 1);
+        EXPECT_EQ(callsOf("old"), "began cancelled") << "the touch is over for it";
+        director()->end();
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -229,6 +229,28 @@ TEST_F(JavaBridgeTest, WithoutAJvmEveryCallDoesNothing) {
     EXPECT_EQ(recorderCalls(), before);
 }
 
+TEST_F(JavaBridgeTest, NoJvmHandlerAnswersOnlyWithoutAJvmAndOnlyCallsThatFit) {
+    std::vector<std::string> handled;
+    auto previous = JavaBridge::setNoJvmHandler([&](const engine::JavaCall& call) {
+        handled.push_back(call.describe());
+        return std::string("answer");
+    });
+    EXPECT_EQ(JavaBridge::callStaticIntMethod(kRecorder, "twice", "(I)I", {4}), 8) << "the JVM is there";
+    EXPECT_TRUE(handled.empty());
+
+    JavaVM* vm = JavaBridge::getJavaVM();
+    JavaBridge::setJavaVM(nullptr);
+    EXPECT_TRUE(JavaBridge::callStaticVoidMethod("org/tarvik/cpp/NativeService", "sendTweet",
+                                                 "(Ljava/lang/String;)V", {"日本語"}));
+    EXPECT_EQ(JavaBridge::callStaticStringMethod(kRecorder, "nothing", "()Ljava/lang/String;"), "answer");
+    EXPECT_EQ(JavaBridge::callStaticIntMethod(kRecorder, "twice", "(I)I", {4}), 0);
+    EXPECT_FALSE(JavaBridge::callStaticVoidMethod(kRecorder, "record", kRecordSignature, {"too few"}));
+    JavaBridge::setJavaVM(vm);
+    JavaBridge::setNoJvmHandler(previous);
+    EXPECT_EQ(handled, (std::vector<std::string>{"NativeService.sendTweet(\"日本語\")", "Recorder.nothing()",
+                                                 "Recorder.twice(4)"}));
+}
+
 // The game's calls into the Android project's bridge classes, with their exact names and signatures.
 TEST_F(JavaBridgeTest, BridgeClassesAcceptTheGameCalls) {
     struct Case {

@@ -135,5 +135,77 @@ TEST(DirectorTest, PauseFreezesTimersAndStoppedAnimationMakesNoFrames) {
     EXPECT_EQ(scene->updates, 1);
 }
 
+TEST(DirectorTest, NullScenesAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* entry;
+        void (*call)(Director*);
+    };
+    const Case cases[] = {
+        {"runWithScene", [](Director* d) { d->runWithScene(nullptr); }},
+        {"replaceScene", [](Director* d) { d->replaceScene(nullptr); }},
+        {"replaceSceneWithFade", [](Director* d) { d->replaceSceneWithFade(nullptr, 0.3f); }},
+        {"pushScene", [](Director* d) { d->pushScene(nullptr); }},
+    };
+    for (bool running : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.entry) + (running ? " with a scene running" : " with none"));
+            HeadlessHarness harness;
+            RefPtr<CountingScene> scene(CountingScene::create());
+            if (running) harness.runScene(scene.get());
+            Director* director = Director::getInstance();
+            harness.log().clear();
+            c.call(director);
+            harness.step(2);
+            EXPECT_EQ(director->getRunningScene(), running ? scene.get() : nullptr);
+            EXPECT_FALSE(director->isFading());
+            EXPECT_EQ(scene->exits, 0);
+            EXPECT_EQ(
+                harness.log().messages("assert"),
+                std::vector<std::string>{"Director::" + std::string(c.entry) + ": no scene given; ignored"});
+        }
+    }
+}
+
+class NamedScene : public Scene {
+public:
+    static NamedScene* create() {
+        auto* scene = new NamedScene();
+        scene->init();
+        return static_cast<NamedScene*>(scene->autorelease());
+    }
+};
+
+TEST(DirectorTest, OfSeveralChangesInOneFrameTheLastWinsAndTheOthersAreLogged) {
+    HeadlessHarness harness;
+    RefPtr<CountingScene> first(CountingScene::create());
+    harness.runScene(first.get());
+    RefPtr<Scene> titled(Scene::create());
+    titled->setName("title");
+    RefPtr<NamedScene> typed(NamedScene::create());
+    RefPtr<CountingScene> last(CountingScene::create());
+    Director* director = Director::getInstance();
+    director->replaceScene(titled.get());
+    director->pushScene(typed.get());
+    director->popScene();
+    director->replaceSceneWithFade(typed.get(), 0.3f);
+    director->replaceScene(last.get());
+    harness.step();
+    EXPECT_EQ(director->getRunningScene(), last.get());
+    EXPECT_EQ(
+        harness.log().messages("director"),
+        (std::vector<std::string>{
+            "replace with \"title\" dropped: a later scene change in the same frame wins",
+            "push of engine::(anonymous namespace)::NamedScene dropped: a later scene change in the same "
+            "frame wins",
+            "pop dropped: a later scene change in the same frame wins",
+            "fade to engine::(anonymous namespace)::NamedScene dropped: a later scene change in the same "
+            "frame wins",
+        }));
+    harness.log().clear();
+    director->replaceScene(first.get());
+    harness.step();
+    EXPECT_TRUE(harness.log().messages("director").empty()) << "a single request drops nothing";
+}
+
 }  // namespace
 }  // namespace engine

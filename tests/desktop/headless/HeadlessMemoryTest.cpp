@@ -22,8 +22,9 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     RunnerResult run(int frames) {
-        RunnerResult result = runRunner({"--headless", "--renderer", GetParam(), "--size", "320x568", "--frames",
-                                         std::to_string(frames), "--seed", "1", "--data", (dir_ / "data").string()});
+        RunnerResult result =
+            runRunner({"--headless", "--renderer", GetParam(), "--size", "320x568", "--frames",
+                       std::to_string(frames), "--seed", "1", "--data", (dir_ / "data").string()});
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result;
     }
@@ -40,8 +41,8 @@ TEST_P(HeadlessMemoryTest, TenTimesTheFramesTakeNoMoreMemory) {
     RunnerResult longRun = run(6000);
     ASSERT_GT(shortRun.peakKilobytes, 0);
     EXPECT_LE(longRun.peakKilobytes, shortRun.peakKilobytes * 11 / 10)
-        << "peak resident memory: " << shortRun.peakKilobytes << " KB after 600 frames, " << longRun.peakKilobytes
-        << " KB after 6000";
+        << "peak resident memory: " << shortRun.peakKilobytes << " KB after 600 frames, "
+        << longRun.peakKilobytes << " KB after 6000";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HeadlessMemoryTest, ::testing::Values("software", "opengles2", "opengl"),

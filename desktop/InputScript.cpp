@@ -35,11 +35,19 @@ InputScript parseInputScript(const std::string& text) {
         std::string phaseWord, rest;
         float x = 0, y = 0;
         ScriptedTouch touch{};
-        if (!(fields >> frame >> phaseWord >> x >> y) || (fields >> rest) || frame < 0 ||
+        fields >> frame >> phaseWord;
+        if (fields && frame >= 0 && (phaseWord == "background" || phaseWord == "foreground") &&
+            !(fields >> rest)) {
+            script.lifecycle.push_back({static_cast<uint64_t>(frame), phaseWord == "background"});
+            continue;
+        }
+        if (!fields || !(fields >> x >> y) || (fields >> rest) || frame < 0 ||
             !parsePhase(phaseWord, touch.phase) || !std::isfinite(x) || !std::isfinite(y)) {
             script.error =
-                "line " + std::to_string(number) + ": expected \"<frame> began|moved|ended <x> <y>\"";
+                "line " + std::to_string(number) +
+                ": expected \"<frame> began|moved|ended <x> <y>\" or \"<frame> background|foreground\"";
             script.touches.clear();
+            script.lifecycle.clear();
             return script;
         }
         touch.frame = static_cast<uint64_t>(frame);
@@ -48,6 +56,9 @@ InputScript parseInputScript(const std::string& text) {
     }
     std::stable_sort(script.touches.begin(), script.touches.end(),
                      [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        script.lifecycle.begin(), script.lifecycle.end(),
+        [](const ScriptedLifecycle& a, const ScriptedLifecycle& b) { return a.frame < b.frame; });
     return script;
 }
 

@@ -8,16 +8,23 @@
 
 namespace desktop {
 
-// A recorded finger: one touch event per line, "<frame> began|moved|ended <x> <y>", x and y in
-// design points; blank lines and lines starting with '#' are skipped.
+// A recorded session: one event per line, either a touch "<frame> began|moved|ended <x> <y>" (x and y
+// in design points) or the application leaving and coming back, "<frame> background|foreground".
+// Blank lines and lines starting with '#' are skipped.
 struct ScriptedTouch {
     uint64_t frame;
     engine::TouchPhase phase;
     engine::Point location;
 };
 
+struct ScriptedLifecycle {
+    uint64_t frame;
+    bool background;  // false: foreground
+};
+
 struct InputScript {
-    std::vector<ScriptedTouch> touches;  // in frame order
+    std::vector<ScriptedTouch> touches;        // in frame order
+    std::vector<ScriptedLifecycle> lifecycle;  // in frame order
     std::string error;  // "line N: reason" for the first bad line; empty when the script is good
 };
 

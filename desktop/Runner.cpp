@@ -27,8 +27,6 @@ constexpr float kHeadlessFrameTime = 1.0f / 60;
 // A frame that took longer (a breakpoint, a dragged window) counts as this long, so the game never
 // jumps ahead by the time it was not running.
 constexpr double kMaxFrameTime = 1.0 / 15;
-// Until the game's own screens are in, the play command shows the engine's demo scene.
-constexpr const char* kDefaultScene = "render-demo";
 
 using Seconds = std::chrono::duration<double>;
 
@@ -145,18 +143,34 @@ void Runner::configureEngine() {
 }
 
 bool Runner::startContent() {
-    std::string name = options_.scene.empty() ? kDefaultScene : options_.scene;
+    return options_.scene.empty() ? startGame() : startDeveloperScene();
+}
+
+bool Runner::startGame() {
+    // As on Android: the library's entry creates the application object, then the view exists and
+    // the platform reports the launch.
+    engine::applicationInit();
+    engine::Application* app = engine::Application::getInstance();
+    if (!app || !app->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "zorvel: the game did not start\n");
+        return false;
+    }
+    return true;
+}
+
+bool Runner::startDeveloperScene() {
     // Developer scenes load the same content folders as the game: HD pictures on frames wider than
     // 1.5 x 320 pixels.
     bool hd = options_.frameSize.width / 320 > 1.5f;
     engine::FileUtils::getInstance()->setSearchPaths(
         {hd ? "HD" : "SD", "physics", "gamedata", "stages", "share_mold"});
     engine::Director::getInstance()->setContentScaleFactor(hd ? 2.0f : 1.0f);
-    engine::Scene* scene = createDeveloperScene(name);
+    engine::Scene* scene = createDeveloperScene(options_.scene);
     if (!scene) {
         std::string known;
         for (const std::string& candidate : developerSceneNames()) known += " " + candidate;
-        std::fprintf(stderr, "zorvel: no developer scene \"%s\"; known:%s\n", name.c_str(), known.c_str());
+        std::fprintf(stderr, "zorvel: no developer scene \"%s\"; known:%s\n", options_.scene.c_str(),
+                     known.c_str());
         return false;
     }
     engine::Director::getInstance()->runWithScene(scene);
@@ -175,14 +189,13 @@ void Runner::loop() {
             }
             return;
         }
-        auto now = std::chrono::steady_clock::now();
-        double interval = director->getAnimationInterval();
+        playScriptedLifecycle(frame);
         if (!director->isAnimating()) {
-            // Stopped (minimised): no frames; the first one after the restart gets a normal dt.
-            last = now;
-            std::this_thread::sleep_for(Seconds(interval));
+            waitInBackground(frame, last);
             continue;
         }
+        auto now = std::chrono::steady_clock::now();
+        double interval = director->getAnimationInterval();
         float dt = options_.headless
                        ? kHeadlessFrameTime
                        : static_cast<float>(std::min(Seconds(now - last).count(), kMaxFrameTime));
@@ -192,11 +205,40 @@ void Runner::loop() {
         if (lastFrame && !options_.screenshotFile.empty()) renderer_->captureNextFrame();
         director->mainLoop(dt);
         ++frame;
-        if (!options_.headless) {
+        if (!options_.headless || options_.paced) {
             auto next =
                 now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(interval));
             std::this_thread::sleep_until(next);
         }
+    }
+}
+
+void Runner::waitInBackground(uint64_t& frame, std::chrono::steady_clock::time_point& last) {
+    // The director makes no frames, but time passes as it does for a phone in a pocket: a headless
+    // run counts its frames and moves the clock on by a frame each; a window waits in real time.
+    double interval = engine::Director::getInstance()->getAnimationInterval();
+    if (options_.headless) {
+        engine::Clock::advance(kHeadlessFrameTime);
+        ++frame;
+        if (options_.paced) std::this_thread::sleep_for(Seconds(interval));
+        return;
+    }
+    std::this_thread::sleep_for(Seconds(interval));
+    auto now = std::chrono::steady_clock::now();
+    engine::Clock::advance(Seconds(now - last).count());
+    // The first frame after the restart gets a normal dt, never the time spent away.
+    last = now;
+}
+
+void Runner::playScriptedLifecycle(uint64_t frame) {
+    engine::Application* app = engine::Application::getInstance();
+    while (nextLifecycle_ < script_.lifecycle.size() && script_.lifecycle[nextLifecycle_].frame <= frame) {
+        bool background = script_.lifecycle[nextLifecycle_++].background;
+        if (!app) continue;
+        if (background)
+            app->applicationDidEnterBackground();
+        else
+            app->applicationWillEnterForeground();
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 
 #include "desktop/InputScript.h"
@@ -28,7 +29,11 @@ private:
     bool loadInputScript();
     void configureEngine();
     bool startContent();
+    bool startGame();
+    bool startDeveloperScene();
     void loop();
+    void waitInBackground(uint64_t& frame, std::chrono::steady_clock::time_point& last);
+    void playScriptedLifecycle(uint64_t frame);
     bool pumpEvents();  // false once the window is closed
     void handleMouse(int windowX, int windowY, engine::TouchPhase phase);
     void playScriptedTouches(uint64_t frame);
@@ -38,6 +43,7 @@ private:
     RunnerOptions options_;
     InputScript script_;
     size_t nextScripted_ = 0;
+    size_t nextLifecycle_ = 0;
     std::unique_ptr<engine::SdlFrameRenderer> renderer_;
     engine::Language language_ = engine::Language::English;
     bool mouseDown_ = false;

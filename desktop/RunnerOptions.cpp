@@ -100,6 +100,10 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& arguments) {
             result.options.headless = true;
             continue;
         }
+        if (argument == "--paced") {
+            result.options.paced = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             result.options.showHelp = true;
             continue;
@@ -123,7 +127,7 @@ ParseResult parseRunnerOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string runnerUsage() {
-    return "usage: zorvel [--size WxH] [--lang ja|en] [--data DIR] [--headless]\n"
+    return "usage: zorvel [--size WxH] [--lang ja|en] [--data DIR] [--headless] [--paced]\n"
            "              [--renderer auto|opengles2|opengl|software] [--frames N] [--input FILE]\n"
            "              [--screenshot FILE] [--seed N] [--clock SECONDS] [--version-host HOST]\n"
            "              [--scene NAME]\n";

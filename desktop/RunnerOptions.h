@@ -14,6 +14,7 @@ struct RunnerOptions {
     std::optional<engine::Language> language;  // unset: from the locale
     std::string dataDir;                       // empty: the default writable directory
     bool headless = false;
+    bool paced = false;              // headless too: one frame per animation interval instead of flat out
     std::string renderer = "auto";   // auto, opengles2, opengl, software
     std::optional<uint64_t> frames;  // exit after this many frames
     std::string inputFile;
@@ -21,7 +22,7 @@ struct RunnerOptions {
     std::optional<uint32_t> seed;
     std::optional<int64_t> clockStart;  // seconds since the epoch
     std::string versionHost;            // empty: no version check at all
-    std::string scene;                  // a developer scene instead of the game
+    std::string scene;                  // a developer scene; empty: the game
     bool showHelp = false;
 };
 

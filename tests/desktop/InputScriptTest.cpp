@@ -20,6 +20,20 @@ TEST(InputScriptTest, ReadsTouchesInFrameOrder) {
     EXPECT_EQ(script.touches[2].location, engine::Point(10.5f, -2));
 }
 
+TEST(InputScriptTest, ReadsBackgroundAndForegroundLinesApartFromTheTouches) {
+    InputScript script = parseInputScript(
+        "90 foreground\n"
+        "10 began 1 2\n"
+        "30 background\n");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.touches.size(), 1u);
+    ASSERT_EQ(script.lifecycle.size(), 2u);
+    EXPECT_EQ(script.lifecycle[0].frame, 30u);
+    EXPECT_TRUE(script.lifecycle[0].background);
+    EXPECT_EQ(script.lifecycle[1].frame, 90u);
+    EXPECT_FALSE(script.lifecycle[1].background);
+}
+
 TEST(InputScriptTest, NamesTheFirstBadLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"1 began 1 2\n2 tapped 1 2\n", "line 2"},
@@ -28,12 +42,16 @@ TEST(InputScriptTest, NamesTheFirstBadLine) {
         {"1 began 1 2 3\n", "line 1"},
         {"-1 began 1 2\n", "line 1"},
         {"1 began nan 2\n", "line 1"},
+        {"1 background 2\n", "line 1"},
+        {"-1 foreground\n", "line 1"},
+        {"1 began 1 2\n2 sleep\n", "line 2"},
     };
     for (auto [text, line] : cases) {
         SCOPED_TRACE(text);
         InputScript script = parseInputScript(text);
         EXPECT_EQ(script.error.rfind(line, 0), 0u) << script.error;
         EXPECT_TRUE(script.touches.empty());
+        EXPECT_TRUE(script.lifecycle.empty());
     }
 }
 

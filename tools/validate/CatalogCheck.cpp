@@ -1,3 +1,5 @@
+#include <string>
+
 #include "AreaHolder.h"
 #include "BundleStringHolder.h"
 #include "Checks.h"
@@ -27,6 +29,15 @@ void askLikeTheGame(engine::Language language) {
     }
 }
 
+void checkAreaCount(Report& report) {
+    size_t areas = AreaHolder::getInstance()->getAreas().size();
+    if (areas > size_t(manifest::kMaxAreas)) {
+        report.add(AreaHolder::kFileName, "-",
+                   std::to_string(areas) + " areas; the stage select row holds at most " +
+                       std::to_string(manifest::kMaxAreas));
+    }
+}
+
 }  // namespace
 
 void checkCatalogs(const ContentFolder& folder, Report& report) {
@@ -40,6 +51,7 @@ void checkCatalogs(const ContentFolder& folder, Report& report) {
     askLikeTheGame(engine::Language::Japanese);
     askLikeTheGame(engine::Language::English);
     engine::Device::setLanguageProvider({});
+    checkAreaCount(report);
 }
 
 }  // namespace validate

@@ -59,6 +59,8 @@ inline constexpr float kSpikePictureMinHeight = 30;  // points: the space pictur
 inline constexpr int kAnyClear = 9999;
 inline constexpr int kMaxConditions = 3;
 inline constexpr int kMaxStagesPerArea = 16;
+// The stage select row: a sixth area icon would stand past the right edge of the screen.
+inline constexpr int kMaxAreas = 5;
 
 // Pictures: full-screen ones cover a tall phone; the play field's backdrop; the dialog frame.
 inline constexpr float kFullScreenWidth = 320;

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Writes the stage select tests' art: small atlases of flat-coloured frames under the names the screen
+asks for, area backgrounds, the dialog frame and a blocky bitmap font of digits, "/" and "OK".
+
+The art stands apart from assets/ so the shipped pictures can change without touching the golden
+pictures. Run from this folder after changing a frame; the outputs are committed.
+"""
+import struct
+import zlib
+
+ATLASES = {  # atlas: {frame: (w, h, colour)}; frames are packed in a row
+    "stage_select": {
+        "stage_area_bg.png": (320, 600, "frame"),
+        "area_arrow.png": (18, 12, (250, 120, 40, 255)),
+        "area_icon_bg_normal.png": (56, 56, (90, 90, 110, 255)),
+        "area_icon_bg_selected.png": (56, 56, (250, 200, 60, 255)),
+        "stage_icon_locked.png": (56, 56, (70, 70, 70, 255)),
+        "stage_icon_notclear.png": (56, 56, (60, 140, 220, 255)),
+        "stage_icon_normal.png": (56, 56, (60, 190, 110, 255)),
+        "stage_icon_gold.png": (56, 56, (240, 190, 30, 255)),
+        "stage_icon_star.png": (10, 10, (255, 250, 120, 255)),
+        "crown.png": (24, 16, (250, 80, 160, 255)),
+    },
+    "stageicon": {f"stageicon_area{i}.png": (44, 44, c) for i, c in enumerate(
+        [(200, 80, 80, 255), (80, 200, 80, 255), (80, 80, 200, 255), (200, 200, 80, 255), (200, 80, 200, 255)],
+        start=1)},
+    "icon": {
+        "icon_lock.png": (20, 24, (30, 30, 30, 255)),
+        "icon_star_s.png": (12, 12, (255, 230, 60, 255)),
+        "icon_mold.png": (16, 16, (60, 200, 90, 255)),
+        "icon_star.png": (16, 16, (250, 220, 40, 255)),
+    },
+    "btn": {
+        "btn_return.png": (30, 30, (220, 60, 60, 255)),
+        "btn_yellow.png": (100, 36, (250, 200, 40, 255)),
+        "btn_green.png": (100, 36, (70, 190, 80, 255)),
+    },
+    "ui": {"bg_area_info.png": (300, 50, (40, 40, 60, 200))},
+    "tutorial": {"story_bg.png": (300, 200, (250, 240, 220, 255))},
+}
+BACKGROUNDS = {f"bg_area{i}.png": c for i, c in enumerate(
+    [(120, 60, 60), (60, 120, 60), (60, 60, 120), (120, 120, 60), (120, 60, 120)], start=1)}
+
+GLYPHS = {  # 3 x 5 pixel patterns, drawn 4 times larger
+    "0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
+    "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001001001001",
+    "8": "111101111101111", "9": "111101111001111", "/": "001001010100100", "O": "111101101101111",
+    "K": "101101110101101",
+}
+PIXEL = 4
+GLYPH_W, GLYPH_H = 3 * PIXEL + 2, 5 * PIXEL + 2  # with a one-pixel outline
+
+
+def png(name, w, h, colour_at):
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            rows.extend(colour_at(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    head = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
+    with open(name, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+                  + chunk(b"IEND", b""))
+
+
+def frame_colour(x, y, w, h, colour):
+    if colour == "frame":  # opaque bands along the bottom and the top, the middle transparent
+        from_bottom = h - 1 - y
+        if from_bottom < 120 or y < 12 or x < 4 or x >= w - 4:
+            return (90, 60, 40, 255) if (x + y) % 16 else (130, 90, 60, 255)
+        return (0, 0, 0, 0)
+    edge = x in (0, w - 1) or y in (0, h - 1)
+    return tuple(c // 2 for c in colour[:3]) + (255,) if edge else colour
+
+
+def write_atlas(atlas, frames):
+    placed, x = {}, 0
+    for name, (w, h, colour) in frames.items():
+        placed[name] = (x, 0, w, h, colour)
+        x += w + 2
+    width, height = x, max(h for (_, _, _, h, _) in placed.values())
+
+    def colour_at(px, py):
+        for (fx, fy, fw, fh, colour) in placed.values():
+            if fx <= px < fx + fw and fy <= py < fy + fh:
+                return frame_colour(px - fx, py - fy, fw, fh, colour)
+        return (0, 0, 0, 0)
+
+    png(atlas + ".png", width, height, colour_at)
+    entries = ""
+    for name, (fx, fy, w, h, _) in placed.items():
+        entries += f"""        <key>{name}</key>
+        <dict>
+            <key>aliases</key><array/>
+            <key>spriteOffset</key><string>{{0,0}}</string>
+            <key>spriteSize</key><string>{{{w},{h}}}</string>
+            <key>spriteSourceSize</key><string>{{{w},{h}}}</string>
+            <key>textureRect</key><string>{{{{{fx},{fy}}},{{{w},{h}}}}}</string>
+            <key>textureRotated</key><false/>
+        </dict>
+"""
+    with open(atlas + ".plist", "w") as out:
+        out.write(f"""<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>frames</key>
+    <dict>
+{entries}    </dict>
+    <key>metadata</key>
+    <dict>
+        <key>format</key><integer>3</integer>
+        <key>pixelFormat</key><string>RGBA8888</string>
+        <key>premultiplyAlpha</key><false/>
+        <key>realTextureFileName</key><string>{atlas}.png</string>
+        <key>size</key><string>{{{width},{height}}}</string>
+        <key>textureFileName</key><string>{atlas}.png</string>
+    </dict>
+</dict>
+</plist>
+""")
+
+
+def glyph_on(pattern, x, y):
+    gx, gy = (x - 1) // PIXEL, (y - 1) // PIXEL
+    return 0 <= gx < 3 and 0 <= gy < 5 and 1 <= x and 1 <= y and pattern[gy * 3 + gx] == "1"
+
+
+def write_font(name, fill):
+    chars = list(GLYPHS)
+    width = GLYPH_W * len(chars)
+
+    def colour_at(x, y):
+        pattern = GLYPHS[chars[x // GLYPH_W]]
+        lx = x % GLYPH_W
+        if glyph_on(pattern, lx, y):
+            return fill
+        near = any(glyph_on(pattern, lx + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        return (0, 0, 0, 255) if near else (0, 0, 0, 0)
+
+    png(name + ".png", width, GLYPH_H, colour_at)
+    lines = [f'info face="Blocks" size=-{GLYPH_H} bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 '
+             f'aa=1 padding=0,0,0,0 spacing=1,1 outline=1',
+             f"common lineHeight={GLYPH_H + 4} base={GLYPH_H} scaleW={width} scaleH={GLYPH_H} pages=1 packed=0",
+             f'page id=0 file="{name}.png"', f"chars count={len(chars) + 1}",
+             f"char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance={GLYPH_W} page=0 chnl=15"]
+    for i, c in enumerate(chars):
+        lines.append(f"char id={ord(c)} x={i * GLYPH_W} y=0 width={GLYPH_W} height={GLYPH_H} xoffset=0 "
+                     f"yoffset=2 xadvance={GLYPH_W} page=0 chnl=15")
+    with open(name + ".fnt", "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def background(colour):
+    def colour_at(x, y):
+        shade = (y // 40) % 2 * 20
+        return (min(255, colour[0] + shade), min(255, colour[1] + shade), min(255, colour[2] + shade), 255)
+    return colour_at
+
+
+for atlas, frames in ATLASES.items():
+    write_atlas(atlas, frames)
+for name, colour in BACKGROUNDS.items():
+    png(name, 320, 600, background(colour))
+png("bg_cmn_dlg.png", 40, 40, lambda x, y: (250, 230, 190, 255) if min(x, y, 39 - x, 39 - y) < 2 else
+    ((150, 90, 40, 255) if min(x, y, 39 - x, 39 - y) < 10 else (60, 40, 30, 235)))
+write_font("RM_32_WH_BK", (255, 255, 255, 255))
+write_font("RM_32_WH_Y", (255, 230, 60, 255))

@@ -1,0 +1,57 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameApplication.h"
+#include "LaunchScene.h"
+#include "TitleScene.h"
+#include "engine/scene/Director.h"
+#include "engine/testing/HeadlessHarness.h"
+
+namespace titletest {
+
+// A headless harness on the game's own content (assets/), with every catalog, the game data store
+// and the caches created afresh for each test, and the game's application object.
+class TitleTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new harness on a frame of that size (the default one is 640 x 1136).
+    void boot(const engine::Size& frame, engine::Language language = engine::Language::English);
+    // Finish-launching, as the platform calls it once the view exists.
+    void launch();
+    // The title screen reached the way the game reaches it, through the loading scene; stepped until
+    // its first frame has run.
+    TitleScene* openTitle();
+    // The running scene's layer, when it is a T.
+    template <typename T>
+    T* runningLayer() const;
+    // Frames until the title is set up again after a change of screen (loading frame, fade).
+    void stepThroughScreenChange();
+    // Log messages under the tag, in order.
+    std::vector<std::string> messages(const std::string& tag) { return harness_->log().messages(tag); }
+
+    engine::HeadlessHarness& harness() { return *harness_; }
+    GameApplication& app() { return *app_; }
+    // Drops the fixture's application object, for a test of the library's own entry (whose object
+    // then lives for the process).
+    void releaseApp() { app_.reset(); }
+
+private:
+    std::unique_ptr<engine::HeadlessHarness> harness_;
+    std::unique_ptr<GameApplication> app_;
+};
+
+template <typename T>
+T* TitleTest::runningLayer() const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? VaskelScene::layerOf<T>(scene) : nullptr;
+}
+
+void resetCatalogsAndStore();
+
+}  // namespace titletest

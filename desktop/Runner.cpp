@@ -60,12 +60,22 @@ Runner::~Runner() {
 }
 
 int Runner::run() {
-    if (!loadInputScript() || !startVideo() || !startRenderer()) return 1;
+    if (!prepareDataFolder() || !loadInputScript() || !startVideo() || !startRenderer()) return 1;
     configureEngine();
     if (!startContent()) return 1;
     loop();
     if (!options_.screenshotFile.empty() && !renderer_->saveCapture(options_.screenshotFile)) return 1;
     return 0;
+}
+
+bool Runner::prepareDataFolder() {
+    // Checked before anything starts: a game that cannot save would lose everything the player does.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
+    std::string problem = files->checkWritablePath();
+    if (problem.empty()) return true;
+    std::fprintf(stderr, "zorvel: the data folder cannot be used: %s\n", problem.c_str());
+    return false;
 }
 
 bool Runner::loadInputScript() {
@@ -124,7 +134,6 @@ bool Runner::startRenderer() {
 void Runner::configureEngine() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(assetsDirectory());
-    if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
 
     language_ = options_.language.value_or(engine::Device::getLanguage());
     engine::Device::setLanguageProvider([this] { return language_; });

@@ -26,6 +26,7 @@ public:
 private:
     bool startVideo();
     bool startRenderer();
+    bool prepareDataFolder();
     bool loadInputScript();
     void configureEngine();
     bool startContent();

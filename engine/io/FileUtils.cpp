@@ -120,6 +120,19 @@ std::string FileUtils::getWritablePath() {
     return writablePath_;
 }
 
+std::string FileUtils::checkWritablePath() {
+    std::error_code error;
+    std::filesystem::create_directories(writablePath_, error);
+    if (error) return "cannot create " + writablePath_ + ": " + error.message();
+    if (!std::filesystem::is_directory(writablePath_, error)) return writablePath_ + " is not a directory";
+    std::string probe = writablePath_ + ".zorvel-write-check." + std::to_string(::getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return "cannot write in " + writablePath_ + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
 void FileUtils::setWritablePath(const std::string& directory) {
     writablePath_ = directory.empty() ? defaultWritablePath() : withTrailingSlash(directory);
 }

@@ -38,6 +38,10 @@ public:
     // $XDG_DATA_HOME/zorvel/, else ~/.local/share/zorvel/.
     std::string getWritablePath();
     void setWritablePath(const std::string& directory);
+    // Creates the writable directory when missing and checks that it takes new files, without
+    // logging. Empty when it can be used; otherwise why not, naming the directory ("cannot create
+    // /x/zorvel/: Permission denied"), so a runner can stop at once instead of losing every save.
+    std::string checkWritablePath();
     // The writable path followed by `name`, which must be a plain file name ("flags.plist"): an
     // empty, absolute or "."/".." name or one with a folder part is refused with a log line and an
     // empty result, so no name can reach outside the writable directory.

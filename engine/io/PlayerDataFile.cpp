@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/detail/AtomicFile.h"
 
@@ -35,24 +34,38 @@ std::string keepDamagedFile(const std::string& path) {
     return {};
 }
 
+namespace {
+
+// Moves the unreadable file at `path` aside, so that saves can go on, and says so.
+void keepAside(PlayerDataLoad& load, const std::string& path, const std::string& reason, const char* tag) {
+    load.keptAs = keepDamagedFile(path);
+    if (load.keptAs.empty()) {
+        load.mayOverwrite = false;
+        logError(tag, "%s is damaged (%s) and could not be kept aside; it will not be overwritten",
+                 path.c_str(), reason.c_str());
+    } else {
+        logError(tag, "%s is damaged (%s); kept as %s, starting from the defaults", path.c_str(),
+                 reason.c_str(), load.keptAs.c_str());
+    }
+}
+
+}  // namespace
+
 PlayerDataLoad loadPlayerData(const std::string& path, const char* tag) {
     PlayerDataLoad load;
     removeLeftoverTemporaries(path);
-    if (!FileUtils::getInstance()->isFileExist(path)) return load;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return load;  // missing: a first start
+    if (!S_ISREG(info.st_mode)) {
+        keepAside(load, path, S_ISDIR(info.st_mode) ? "a directory, not a file" : "not a regular file", tag);
+        return load;
+    }
     PlistReadResult result = readPlistFile(path, PlistRoot::Map);
     if (!result.damaged()) {
         load.values = result.value.takeMap();
         return load;
     }
-    load.keptAs = keepDamagedFile(path);
-    if (load.keptAs.empty()) {
-        load.mayOverwrite = false;
-        logError(tag, "%s is damaged (%s) and could not be kept aside; it will not be overwritten",
-                 path.c_str(), result.error.c_str());
-    } else {
-        logError(tag, "%s is damaged (%s); kept as %s, starting from the defaults", path.c_str(),
-                 result.error.c_str(), load.keptAs.c_str());
-    }
+    keepAside(load, path, result.error, tag);
     return load;
 }
 

@@ -15,7 +15,8 @@ struct PlayerDataLoad {
 // Loads a dictionary of player data (settings, flags, records) from `path`, a full path in the
 // writable directory, so that nothing the player earned is ever overwritten in silence:
 // temporaries left by an interrupted write are removed; a missing or empty file gives an empty
-// dictionary; a damaged one (not a property list, unreadable, or not a dictionary) is logged with the
+// dictionary; a damaged one (a directory or other non-file, not a property list, unreadable, or not a
+// dictionary) is logged with the
 // file and the reason under `tag` and moved aside with keepDamagedFile, and the caller starts from
 // its defaults.
 PlayerDataLoad loadPlayerData(const std::string& path, const char* tag);

@@ -1,6 +1,7 @@
 #include "engine/io/PlistWriter.h"
 
 #include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/io/PlistReader.h"
@@ -17,6 +18,33 @@ constexpr const char* kHeader =
     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n";
+
+// The characters XML 1.0 allows in a document.
+bool isXmlCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The code point of the UTF-8 sequence at text[at], and its length; nothing when the sequence is
+// malformed, overlong or a surrogate.
+std::optional<std::pair<char32_t, size_t>> decodeAt(std::string_view text, size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    size_t length = lead < 0x80             ? 1
+                    : (lead & 0xE0) == 0xC0 ? 2
+                    : (lead & 0xF0) == 0xE0 ? 3
+                    : (lead & 0xF8) == 0xF0 ? 4
+                                            : 0;
+    if (length == 0 || at + length > text.size()) return std::nullopt;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kShortestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kShortestOfLength[length] || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    return std::pair{c, length};
+}
 
 void appendEscaped(std::string& out, const std::string& text) {
     for (char c : text) {
@@ -53,6 +81,10 @@ public:
     const std::string& text() const { return out_; }
 
 private:
+    static bool isWritableString(const PropertyValue& value) {
+        return value.getType() != PropertyValue::Type::String || isPlistText(value.asString());
+    }
+
     void indent(int level) { out_.append(static_cast<size_t>(level), '\t'); }
 
     void element(int level, const char* name, const std::string& text, bool escape) {
@@ -109,6 +141,10 @@ private:
                 logWarning(kTag, "left out null value at index %zu", i);
                 continue;
             }
+            if (!isWritableString(vector[i])) {
+                logWarning(kTag, "left out string at index %zu: a property list cannot hold its text", i);
+                continue;
+            }
             if (!write(vector[i], level + 1, depth + 1)) return false;
         }
         indent(level);
@@ -127,6 +163,10 @@ private:
         for (const auto& [key, value] : map) {
             if (value.isNull()) {
                 logWarning(kTag, "left out null value of key \"%s\"", key.c_str());
+                continue;
+            }
+            if (!isPlistText(key) || !isWritableString(value)) {
+                logWarning(kTag, "left out key \"%s\": a property list cannot hold its text", key.c_str());
                 continue;
             }
             element(level + 1, "key", key, true);
@@ -158,6 +198,15 @@ bool writeRootToFile(const Container& root, const std::string& path) {
 }
 
 }  // namespace
+
+bool isPlistText(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        std::optional<std::pair<char32_t, size_t>> decoded = decodeAt(text, at);
+        if (!decoded || !isXmlCharacter(decoded->first)) return false;
+        at += decoded->second;
+    }
+    return true;
+}
 
 std::string mapToPlistText(const PropertyMap& map) {
     return plistText(map).value_or("");

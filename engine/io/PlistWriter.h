@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/io/PropertyMap.h"
 #include "engine/io/PropertyValue.h"
@@ -10,8 +11,14 @@ namespace engine {
 // array root. Integers are written as <integer>, floats and doubles as <real> with the shortest text
 // that reads back exactly (a float comes back equal as a float, a double bit for bit); strings and
 // keys are escaped (& < > and CR as a character reference, so they survive XML's line-end rules).
-// Null values have no property-list form: they are left out with a warning naming the key or index.
+// Null values have no property-list form, nor have strings and keys that isPlistText refuses: they
+// are left out with a warning naming the key or index, so the writer never makes a file its reader
+// (or any other reader of property lists) refuses.
 // Empty when the value is nested deeper than kPlistMaxDepth.
+// True when a property list can hold `text` as a string or key: valid UTF-8 of characters XML 1.0
+// allows (no NUL, no control characters but tab, line feed and carriage return, no U+FFFE or U+FFFF).
+bool isPlistText(std::string_view text);
+
 std::string mapToPlistText(const PropertyMap& map);
 std::string vectorToPlistText(const PropertyVector& vector);
 

@@ -38,6 +38,14 @@ const PropertyValue* Settings::find(const std::string& key) {
 }
 
 void Settings::set(const std::string& key, PropertyValue value) {
+    // Refused here, while the caller can still be named, rather than left out when the store is
+    // written: the old value stays.
+    bool stringRefused = value.getType() == PropertyValue::Type::String && !isPlistText(value.asString());
+    if (!isPlistText(key) || stringRefused) {
+        logError(kTag, "not setting \"%s\": a property list cannot hold its %s; the old value is kept",
+                 key.c_str(), stringRefused ? "text" : "key");
+        return;
+    }
     ensureLoaded();
     PropertyValue& slot = values_[key];
     if (slot == value) return;
@@ -91,8 +99,7 @@ void Settings::setStringForKey(const std::string& key, const std::string& value)
 }
 
 bool Settings::flush() {
-    ensureLoaded();
-    if (!dirty_) return true;
+    if (!dirty_) return true;  // also when never loaded: nothing to write, and no folder to touch
     if (writeRefused_) {
         logError(kTag, "not writing %s: the damaged file there was not kept aside", path_.c_str());
         return false;

@@ -17,7 +17,8 @@ namespace engine {
 //
 // A getter gives the default when the key is absent and otherwise converts the stored value the
 // PropertyValue way (an integer stored under a key read as a float gives that number). Floats are
-// stored so that they read back exactly.
+// stored so that they read back exactly. A key or string that a property list cannot hold (see
+// isPlistText) is refused with a log line, and the key keeps its old value.
 //
 // A damaged store file (not a property list, or not a dictionary) is logged with the file and the
 // reason and kept aside as "settings.plist.bad" (or ".bad.1", ".bad.2", ... when an earlier one is

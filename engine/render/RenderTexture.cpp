@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/detail/AtomicFile.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/detail/ImageEncoding.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -37,23 +39,16 @@ std::string lowerExtension(const std::string& name) {
     return ext;
 }
 
-// The picture goes to a temporary file beside the target and is renamed over it, so a reader never
-// sees half a picture and an earlier file is replaced whole.
+// Written like every other save (a unique temporary file, flushed and renamed over the target), so a
+// crash leaves the earlier picture or the new one, never half a picture.
 bool writeImage(SDL_Surface* image, const std::string& path, ImageFormat format) {
-    std::string temporary = path + ".tmp";
-    int result = format == ImageFormat::PNG ? IMG_SavePNG(image, temporary.c_str())
-                                            : IMG_SaveJPG(image, temporary.c_str(), kJpegQuality);
-    if (result != 0) {
+    std::optional<std::string> bytes =
+        format == ImageFormat::PNG ? encodePng(image) : encodeJpeg(image, kJpegQuality);
+    if (!bytes) {
         logError(kTag, "cannot save %s: %s", path.c_str(), IMG_GetError());
-        std::remove(temporary.c_str());
         return false;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        logError(kTag, "cannot save %s: renaming the written file failed", path.c_str());
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, *bytes);
 }
 
 }  // namespace

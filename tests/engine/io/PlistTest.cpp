@@ -258,6 +258,21 @@ TEST(Plist, NullValuesAreLeftOutWithAWarning) {
     EXPECT_TRUE(anyLineContains(capture, "\"gone\""));
 }
 
+TEST(Plist, TextAPropertyListCannotHoldIsLeftOutWithAWarning) {
+    LogCapture capture;
+    const std::string nul("a\0b", 3);
+    PropertyMap map{{"kept", "ok"},
+                    {"nul", nul},
+                    {"control\x01", "key"},
+                    {"list", PropertyVector{"x", "\xEF\xBF\xBF", "y"}}};
+    PlistReadResult read = readPlistText(mapToPlistText(map), "text", PlistRoot::Map);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.value, PropertyValue(PropertyMap{{"kept", "ok"}, {"list", PropertyVector{"x", "y"}}}));
+    EXPECT_TRUE(anyLineContains(capture, "left out key \"nul\""));
+    EXPECT_TRUE(anyLineContains(capture, "left out key \"control\x01\""));
+    EXPECT_TRUE(anyLineContains(capture, "left out string at index 1"));
+}
+
 TEST(Plist, ReadsFilesThroughTheSearchPaths) {
     test::TempDir dir;
     FileUtils* files = FileUtils::getInstance();

@@ -163,6 +163,23 @@ TEST_F(SettingsTest, DamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
     EXPECT_EQ(capture.messages("settings").size(), 2u);
 }
 
+TEST_F(SettingsTest, StoreThatIsADirectoryIsReportedAndKeptAside) {
+    std::filesystem::create_directory(dir_.file(Settings::kFileName));
+    dir_.write(std::string(Settings::kFileName) + "/inside", "kept");
+    LogCapture capture;
+    restart();
+    EXPECT_EQ(settings_->getIntegerForKey("curMolds", 11), 11);
+    EXPECT_EQ(capture.messages("settings"),
+              std::vector<std::string>{dir_.file(Settings::kFileName) +
+                                       " is damaged (a directory, not a file); kept as " +
+                                       dir_.file("settings.plist.bad") + ", starting from the defaults"});
+    EXPECT_EQ(dir_.read("settings.plist.bad/inside"), "kept");
+    settings_->setIntegerForKey("curMolds", 5);
+    ASSERT_TRUE(settings_->flush()) << "saving works again";
+    restart();
+    EXPECT_EQ(settings_->getIntegerForKey("curMolds"), 5);
+}
+
 TEST_F(SettingsTest, EmptyFileStartsFromDefaultsWithoutKeepingIt) {
     dir_.write(Settings::kFileName, "");
     LogCapture capture;
@@ -215,6 +232,73 @@ TEST_F(SettingsTest, FailedFlushReportsAndKeepsChangesPending) {
 
     FileUtils::getInstance()->setWritablePath(dir_.path());
     EXPECT_FALSE(settings_->flush());  // the store stays bound to the directory it was loaded from
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    bool storable;
+};
+
+// What a property list can hold round-trips; what it cannot is refused at once, never written.
+const TextCase kTextCases[] = {
+    {"Japanese", "もういちどタップ！あと３回", true},
+    {"emoji", "\xF0\x9F\x8D\x84\xF0\x9F\xA4\x96", true},
+    {"markup characters", "<>&\"'", true},
+    {"tab, line feed and carriage return", "a\tb\nc\rd\r\n", true},
+    {"U+007F and U+FFFD", "\x7F\xEF\xBF\xBD", true},
+    {"U+10FFFF", "\xF4\x8F\xBF\xBF", true},
+    {"empty", "", true},
+    {"NUL", std::string("a\0b", 3), false},
+    {"U+0001", "a\x01", false},
+    {"U+0008", "\x08", false},
+    {"U+000B", "\x0B", false},
+    {"U+000C", "\x0C", false},
+    {"U+000E", "\x0E", false},
+    {"U+001F", "\x1F", false},
+    {"U+FFFE", "\xEF\xBF\xBE", false},
+    {"U+FFFF", "\xEF\xBF\xBF", false},
+    {"cut-off sequence", "abc\xE3\x81", false},
+    {"lone continuation byte", "\x80", false},
+    {"overlong slash", "\xC0\xAF", false},
+    {"surrogate", "\xED\xA0\x80", false},
+    {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+    {"byte 0xFF", "\xFF", false},
+};
+
+TEST_F(SettingsTest, StringsRoundTripOrAreRefusedKeepingTheOldValue) {
+    for (const TextCase& c : kTextCases) {
+        SCOPED_TRACE(c.name);
+        settings_->setStringForKey("note", "old");
+        ASSERT_TRUE(settings_->flush());
+        LogCapture capture;
+        settings_->setStringForKey("note", c.text);
+        EXPECT_EQ(settings_->getStringForKey("note"), c.storable ? c.text : "old");
+        EXPECT_EQ(capture.count(
+                      "not setting \"note\": a property list cannot hold its text; the old value is kept"),
+                  c.storable ? 0u : 1u);
+        ASSERT_TRUE(settings_->flush());
+        restart();
+        EXPECT_EQ(settings_->getStringForKey("note"), c.storable ? c.text : "old") << "after a restart";
+        EXPECT_TRUE(capture.messages("plist").empty());
+    }
+}
+
+TEST_F(SettingsTest, KeysAPropertyListCannotHoldAreRefused) {
+    for (const TextCase& c : kTextCases) {
+        if (c.storable) continue;
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        settings_->setIntegerForKey("count", 3);
+        settings_->setIntegerForKey(c.text, 7);
+        EXPECT_EQ(settings_->getIntegerForKey(c.text, -1), -1);
+        EXPECT_EQ(capture.messages("settings").size(), 1u);
+        ASSERT_TRUE(settings_->flush());
+        capture.clear();
+        restart();
+        EXPECT_EQ(settings_->getIntegerForKey("count"), 3) << "the store reads back whole";
+        EXPECT_TRUE(capture.messages("settings").empty());
+    }
 }
 
 }  // namespace

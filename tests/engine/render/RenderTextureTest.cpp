@@ -131,6 +131,24 @@ INSTANTIATE_TEST_SUITE_P(Formats, RenderTextureSaveTest,
                                     std::to_string(info.index);
                          });
 
+// Saves go through the engine's atomic writer: a unique temporary name, so a stale or foreign
+// "<name>.tmp" neither blocks the save nor is touched.
+TEST_P(RenderTextureSaveTest, SavesThroughTheAtomicWriter) {
+    const SaveCase& c = GetParam();
+    std::filesystem::create_directory(dir() + c.name + ".tmp");
+    RenderTexture* target = RenderTexture::create(20, 10);
+    target->beginWithClear(1, 0, 0, 1);
+    target->end();
+    ASSERT_TRUE(target->saveToFile(c.name));
+    EXPECT_TRUE(std::filesystem::is_directory(dir() + c.name + ".tmp")) << "not touched";
+    EXPECT_TRUE(SurfacePtr(IMG_Load((dir() + c.name).c_str()))) << IMG_GetError();
+
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == c.name || name == std::string(c.name) + ".tmp") << "left behind: " << name;
+    }
+}
+
 TEST_F(RenderTextureTest, RefusesNamesOutsideTheWritableDirectoryAndUnknownFormats) {
     RenderTexture* target = RenderTexture::create(4, 4);
     for (const char* name : {"../escape.png", "sub/dir.png", "/tmp/abs.png", "picture.bmp", "noextension"}) {

@@ -424,5 +424,6 @@ void StageSelectScene::openAdHidingPrompt(bool hideAds) {
 
 void StageSelectScene::closeAdHidingPrompt() {
     if (openAdHidingPrompts > 0) --openAdHidingPrompts;
-    if (openAdHidingPrompts == 0 && showsIconAd) ADController::showIcon();
+    // A notice still waiting opens right after this answer: the ads stay hidden for it.
+    if (openAdHidingPrompts == 0 && pendingNotices.empty() && showsIconAd) ADController::showIcon();
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "StageLaunch.h"
 #include "desktop/DesktopBridge.h"
 #include "desktop/DeveloperScenes.h"
 #include "engine/app/Application.h"
@@ -152,6 +153,7 @@ void Runner::configureEngine() {
 }
 
 bool Runner::startContent() {
+    if (!options_.stage.empty()) return startStage();
     return options_.scene.empty() ? startGame() : startDeveloperScene();
 }
 
@@ -168,12 +170,8 @@ bool Runner::startGame() {
 }
 
 bool Runner::startDeveloperScene() {
-    // Developer scenes load the same content folders as the game: HD pictures on frames wider than
-    // 1.5 x 320 pixels.
-    bool hd = options_.frameSize.width / 320 > 1.5f;
-    engine::FileUtils::getInstance()->setSearchPaths(
-        {hd ? "HD" : "SD", "physics", "gamedata", "stages", "share_mold"});
-    engine::Director::getInstance()->setContentScaleFactor(hd ? 2.0f : 1.0f);
+    // Developer scenes load the same content folders as the game.
+    useContentFolders();
     engine::Scene* scene = createDeveloperScene(options_.scene);
     if (!scene) {
         std::string known;
@@ -184,6 +182,23 @@ bool Runner::startDeveloperScene() {
     }
     engine::Director::getInstance()->runWithScene(scene);
     return true;
+}
+
+bool Runner::startStage() {
+    useContentFolders();
+    // The stage comes in through the loading scene, which replaces what runs.
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    if (StageLaunch::open(options_.stage)) return true;
+    std::fprintf(stderr, "zorvel: no stage \"%s\" (expected <area ID>-<stage>, e.g. area1-3)\n",
+                 options_.stage.c_str());
+    return false;
+}
+
+void Runner::useContentFolders() {
+    bool hd = options_.frameSize.width / 320 > 1.5f;
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {hd ? "HD" : "SD", "physics", "gamedata", "stages", "share_mold"});
+    engine::Director::getInstance()->setContentScaleFactor(hd ? 2.0f : 1.0f);
 }
 
 void Runner::loop() {

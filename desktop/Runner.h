@@ -32,6 +32,10 @@ private:
     bool startContent();
     bool startGame();
     bool startDeveloperScene();
+    // The stage of --stage, opened as stage select opens it.
+    bool startStage();
+    // The content folders for the frame size: HD pictures on frames wider than 1.5 x 320 pixels.
+    void useContentFolders();
     void loop();
     void waitInBackground(uint64_t& frame, std::chrono::steady_clock::time_point& last);
     void playScriptedLifecycle(uint64_t frame);

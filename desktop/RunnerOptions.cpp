@@ -86,6 +86,11 @@ const std::map<std::string, ValueHandler>& valueOptions() {
              o.scene = v;
              return !v.empty();
          }},
+        {"--stage",
+         [](RunnerOptions& o, const std::string& v) {
+             o.stage = v;
+             return !v.empty();
+         }},
     };
     return handlers;
 }
@@ -130,7 +135,7 @@ std::string runnerUsage() {
     return "usage: zorvel [--size WxH] [--lang ja|en] [--data DIR] [--headless] [--paced]\n"
            "              [--renderer auto|opengles2|opengl|software] [--frames N] [--input FILE]\n"
            "              [--screenshot FILE] [--seed N] [--clock SECONDS] [--version-host HOST]\n"
-           "              [--scene NAME]\n";
+           "              [--scene NAME] [--stage AREA-STAGE]\n";
 }
 
 }  // namespace desktop

@@ -23,6 +23,7 @@ struct RunnerOptions {
     std::optional<int64_t> clockStart;  // seconds since the epoch
     std::string versionHost;            // empty: no version check at all
     std::string scene;                  // a developer scene; empty: the game
+    std::string stage;                  // "area1-3": that stage at once, as if picked on stage select
     bool showHelp = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "vaskel/GameData.h"
 
 namespace stageselect_test {
@@ -76,8 +77,14 @@ StageSelectScene* StageSelectTest::enter(const std::string& areaID) {
     engine::Scene* made = StageSelectScene::createScene();
     scene = VaskelScene::layerOf<StageSelectScene>(made);
     if (!areaID.empty()) scene->setArea(AreaHolder::getInstance()->getAreaByID(areaID));
-    harness_->runScene(made);
-    harness_->step();
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(made);
+    } else {
+        harness_->runScene(made);
+    }
+    // The first frame builds the screen; a replaced scene first has to come in.
+    for (int frame = 0; frame < 3 && !scene->getUiLayer(); ++frame) harness_->step();
     return scene;
 }
 

@@ -29,7 +29,8 @@ protected:
     // The flags that keep every prompt of the screen closed.
     void setQuietFlags();
 
-    // Runs a new stage select (showing `areaID` when given) and its first frame.
+    // Runs a new stage select (showing `areaID` when given), in place of the running scene if there is
+    // one, up to its first frame.
     StageSelectScene* enter(const std::string& areaID = "");
     void tapNode(engine::Node* node);
     void tapAreaIcon(const std::string& areaID);

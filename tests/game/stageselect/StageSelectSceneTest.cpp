@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,68 @@ TEST_F(StageSelectSceneTest, LayoutLimitsAreLoggedAndEverythingIsDrawn) {
     EXPECT_EQ(tagged(scene->getUiLayer(), StageSelectScene::kAreaIconTag).size(), 6u);
     EXPECT_EQ(stageIconPlaces().size(), 17u);
     EXPECT_EQ(stageIconPlaces().back(), engine::Point(55, kV - 105 - 4 * 65));
+}
+
+// Every message of the log after the first that equals `first`, in order.
+std::vector<std::string> messagesAfter(engine::LogCapture& log, const std::string& first) {
+    std::vector<std::string> messages = log.messages();
+    auto found = std::find(messages.begin(), messages.end(), first);
+    return found == messages.end() ? std::vector<std::string>{}
+                                   : std::vector<std::string>(found, messages.end());
+}
+
+TEST_F(StageSelectSceneTest, OpenStageGoesToItsGameSceneThroughTheLoadingScene) {
+    start(engine::Language::Japanese);
+    setQuietFlags();
+    harness().runScene(engine::Scene::create());
+    engine::Scene* made = StageSelectScene::createScene();
+    scene = VaskelScene::layerOf<StageSelectScene>(made);
+    LoadingScene::changeScreen(nullptr, made);
+    for (int frame = 0; frame < 5 && !scene->getUiLayer(); ++frame) harness().step();
+    ASSERT_NE(scene->getUiLayer(), nullptr);
+    harness().step(20);  // the fade in; touches wait for its end
+    ASSERT_FALSE(engine::Director::getInstance()->isFading());
+    ASSERT_TRUE(scene->getShowsIconAd());
+    harness().bridge().clear();
+    harness().log().clear();
+
+    std::vector<ResourceRequestEachTag> oldEntries = scene->getResource()->getRequests();
+    engine::Node* first = tagged(scene->getUiLayer(), StageSelectScene::kStageIconTag)[0];
+    harness().touchBegan(worldOf(first));
+    harness().step();
+    ASSERT_NE(VaskelScene::layerOf<LoadingScene>(running()), nullptr);
+    EXPECT_EQ(harness().bridge().lines(), std::vector<std::string>{"ADController.hideIcon()"});
+    harness().step();  // the loading frame; this screen is gone after it
+    scene = nullptr;
+
+    auto* game = VaskelScene::layerOf<GameScene>(running());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getStage(), AreaHolder::getInstance()->getStageByID("area1/1"));
+    // The new list is the game scene's; the old one is this screen's, now released.
+    for (const ResourceRequestEachTag& entry : game->getResource()->getRequests()) {
+        EXPECT_TRUE(harness().log().contains("resource:" + entry.getKey() + " request")) << entry.getKey();
+    }
+    for (const ResourceRequestEachTag& entry : oldEntries) {
+        const char* kind = entry.type == ResourceType::Image ? "Image" : "SpriteFrame";
+        std::vector<std::string> dump =
+            messagesAfter(harness().log(), std::string("Resource:") + kind + " " + entry.name);
+        ASSERT_GE(dump.size(), 2u) << entry.name;
+        EXPECT_EQ(dump[1], "Ref 1=>0") << entry.name;
+    }
+    EXPECT_EQ(harness().bridge().lines(), std::vector<std::string>{"ADController.hideIcon()"});
+}
+
+TEST_F(StageSelectSceneTest, ReturnButtonGoesToTheTitle) {
+    start(engine::Language::Japanese);
+    setQuietFlags();
+    enter();
+    harness().bridge().clear();
+    harness().touchBegan(engine::Point(18, kV - 18));
+    harness().step();
+    ASSERT_NE(VaskelScene::layerOf<LoadingScene>(running()), nullptr);
+    EXPECT_EQ(harness().bridge().lines(), std::vector<std::string>{"ADController.hideIcon()"});
+    harness().step();
+    EXPECT_NE(VaskelScene::layerOf<TitleScene>(running()), nullptr);
 }
 
 }  // namespace

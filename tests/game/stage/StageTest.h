@@ -1,0 +1,53 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameScene.h"
+#include "engine/core/Geometry.h"
+#include "engine/testing/HeadlessHarness.h"
+
+namespace stagetest {
+
+// A headless director on the game's own content (SD pictures, content scale 1), with every catalog,
+// the game data store and the body-shape catalog fresh for each test and the trail countdown at 0.
+// The player holds `molds` molds when the store is first read.
+class StageTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Boots the harness on a frame of that many pixels (design width 320).
+    void boot(const engine::Size& frame = engine::Size(320, 568), int molds = 10);
+    // Opens the stage ("area1-3") as the runner's --stage does and steps until it is aiming (its
+    // explain, tutorial or dialog has handed over) and touches reach it.
+    GameScene* openStage(const std::string& name);
+    // Steps until the running state is a T, at most `frames` frames; whether it got there.
+    template <typename T>
+    bool stepUntilState(int frames);
+    const char* stateName() const;
+
+    engine::HeadlessHarness& harness() { return *harness_; }
+    // Lines logged at warning or error level.
+    std::vector<std::string> problems() const;
+    std::vector<std::string> stageLines() const;
+    size_t stageLinesContaining(const std::string& part) const;
+
+    GameScene* scene = nullptr;
+
+private:
+    std::unique_ptr<engine::HeadlessHarness> harness_;
+};
+
+template <typename T>
+bool StageTest::stepUntilState(int frames) {
+    for (int i = 0; i <= frames; ++i) {
+        if (scene && dynamic_cast<T*>(scene->getCurrentState())) return true;
+        if (i < frames) harness().step();
+    }
+    return false;
+}
+
+}  // namespace stagetest

@@ -19,9 +19,11 @@ constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 // on a 1/60 s clock emits every frame despite float rounding.
 constexpr float kEmitTolerance = 1e-4f;
 
+// Systems made since the start (or since the last resetCreationOrder).
+uint64_t systemsCreated = 0;
+
 uint64_t nextDefaultSeed() {
-    static uint64_t created = 0;
-    return ++created;
+    return ++systemsCreated;
 }
 
 float vary(const Varied& v, ParticleRandom& random) {
@@ -71,6 +73,10 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, T
     if (system->initWithConfig(config, texture)) return static_cast<ParticleSystem*>(system->autorelease());
     system->release();
     return nullptr;
+}
+
+void ParticleSystem::resetCreationOrder() {
+    systemsCreated = 0;
 }
 
 bool ParticleSystem::initWithConfig(const ParticleConfig& config, Texture* texture) {

@@ -55,6 +55,9 @@ public:
 
     // Restarts the generator; particles emitted from now on follow the new seed.
     void setRandomSeed(uint64_t seed) { random_.setSeed(seed); }
+    // Seeds of systems made afterwards start again as at process start, so what a test sees does not
+    // depend on the tests that ran before it (the test harness calls it).
+    static void resetCreationOrder();
 
     const ParticleConfig& getConfig() const { return config_; }
     Texture* getTexture() const { return texture_.get(); }

@@ -100,7 +100,8 @@ void HttpClient::send(HttpRequest* request) {
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(Job{RefPtr<HttpRequest>(request), settings_});
+        queue_.push_back(
+            Job{RefPtr<HttpRequest>(request), request->getUrl(), request->getHeaders(), settings_});
     }
     if (!worker_.joinable()) startWorker();
     wake_.notify_one();
@@ -159,7 +160,7 @@ void HttpClient::workerLoop() {
         Outcome outcome;
         if (perform(job, outcome)) {
             if (!outcome.error.empty()) {
-                logDebug("http", "%s failed: %s", job.request->getUrl().c_str(), outcome.error.c_str());
+                logDebug("http", "%s failed: %s", job.url.c_str(), outcome.error.c_str());
             }
             answer(std::move(job.request), std::move(outcome));
         } else {
@@ -175,8 +176,8 @@ bool HttpClient::perform(const Job& job, Outcome& outcome) {
     CURL* easy = curl_easy_init();
     char errorText[CURL_ERROR_SIZE] = {};
     BodySink sink{{}, job.settings.maxBodyBytes};
-    curl_slist* headers = headerList(job.request->getHeaders());
-    curl_easy_setopt(easy, CURLOPT_URL, job.request->getUrl().c_str());
+    curl_slist* headers = headerList(job.headers);
+    curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -54,8 +54,12 @@ private:
         std::chrono::milliseconds totalTimeout = kDefaultTotalTimeout;
         size_t maxBodyBytes = kDefaultMaxBodyBytes;
     };
+    // What the worker needs, copied from the request when it is sent: the main thread may change or
+    // reuse the request meanwhile. The worker only carries `request` back to the main thread.
     struct Job {
         RefPtr<HttpRequest> request;
+        std::string url;
+        std::vector<std::string> headers;
         Settings settings;
     };
     struct Outcome {

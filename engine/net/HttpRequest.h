@@ -11,8 +11,8 @@ namespace engine {
 class HttpClient;
 class HttpResponse;
 
-// One asynchronous GET. Configure it on the main thread, hand it to `HttpClient::send`, and do not
-// change it afterwards: the worker thread reads it while the transfer runs.
+// One asynchronous GET. Configure it on the main thread and hand it to `HttpClient::send`, which
+// takes a copy of its URL and headers: changing it afterwards does not change what is sent.
 class HttpRequest : public Ref {
 public:
     // Called on the main thread with the answer; the response lives for the duration of the call.

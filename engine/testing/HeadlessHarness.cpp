@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ HeadlessHarness::HeadlessHarness(const HarnessOptions& options)
     director->setOpenGLView(view);
     Device::setLanguage(options.language);
     Random::seed(options.seed);
+    ParticleSystem::resetCreationOrder();
     Clock::setManual(options.clockStart);
     FileUtils::getInstance()->setWritablePath(writableDir_);
     Settings::getInstance()->resetForTesting();

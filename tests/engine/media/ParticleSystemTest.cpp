@@ -8,6 +8,7 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/media/MediaTestSupport.h"
 
@@ -27,6 +28,22 @@ protected:
     static void run(ParticleSystem& system, int frames) {
         for (int i = 0; i < frames; ++i) system.update(kDt);
     }
+
+    // The pixels of a system left to its own seed (as the game's effects are), after a second.
+    static std::vector<uint8_t> pictureOf(ParticleSystem& system) {
+        system.setPosition(Point(32, 32));
+        run(system, 60);
+        RenderTexture* target = RenderTexture::create(64, 64);
+        target->beginWithClear(0, 0, 0, 1);
+        target->visitNode(&system);
+        target->end();
+        SDL_Surface* image = target->newImage();
+        if (!image) return {};
+        const auto* pixels = static_cast<const uint8_t*>(image->pixels);
+        std::vector<uint8_t> bytes(pixels, pixels + image->pitch * image->h);
+        SDL_FreeSurface(image);
+        return bytes;
+    }
 };
 
 TEST_F(ParticleSystemTest, SeededSystemRepeatsItsParticlesExactly) {
@@ -43,6 +60,18 @@ TEST_F(ParticleSystemTest, SeededSystemRepeatsItsParticlesExactly) {
         EXPECT_EQ(first[i], second[i]) << "particle " << i;
     }
     EXPECT_NE(first, otherSeed);
+}
+
+TEST_F(ParticleSystemTest, UnseededPictureIsTheSameAloneAndAfterOtherTests) {
+    std::vector<uint8_t> alone = pictureOf(*ParticleSystem::create("gravity.plist"));
+    ASSERT_FALSE(alone.empty());
+    RefPtr<ParticleSystem> reseeded = ParticleSystem::create("gravity.plist");
+    reseeded->setRandomSeed(999);
+    ASSERT_NE(pictureOf(*reseeded), alone) << "the picture shows the seed";
+
+    for (int i = 0; i < 3; ++i) ParticleSystem::create("radial.plist");  // what earlier tests leave
+    HeadlessHarness next;                                                // the next test starts
+    EXPECT_EQ(pictureOf(*ParticleSystem::create("gravity.plist")), alone);
 }
 
 TEST_F(ParticleSystemTest, EmitsMaxParticlesOverLifespanPerSecondAndNeverMore) {

@@ -180,6 +180,27 @@ TEST_F(HttpClientTest, HeaderLinesReachTheServer) {
     EXPECT_NE(heads[0].find("\r\nX-Zorvel: 1\r\n"), std::string::npos) << heads[0];
 }
 
+// The client sends what the request held when it was handed over; the main thread may go on changing
+// the request (under ThreadSanitizer this also shows that the worker never reads it).
+TEST_F(HttpClientTest, ChangesAfterSendingDoNotChangeWhatIsSent) {
+    RefPtr<HttpRequest> request = makeRequest(local(server.port(), "/ok"));
+    request->setHeaders({"X-Sent: 1"});
+    client.send(request.get());
+    for (int i = 0; i < 200; ++i) {
+        request->setUrl(local(server.port(), "/missing" + std::to_string(i)));
+        request->setHeaders({"X-Changed: " + std::to_string(i)});
+    }
+    ASSERT_TRUE(waitForPostedWork());
+    MainThreadQueue::getInstance().runPending();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->code, 200);
+    auto heads = server.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0].rfind("GET /ok HTTP/1.1\r\n", 0), 0u) << heads[0];
+    EXPECT_NE(heads[0].find("\r\nX-Sent: 1\r\n"), std::string::npos) << heads[0];
+    EXPECT_EQ(heads[0].find("X-Changed"), std::string::npos) << heads[0];
+}
+
 class Watched : public engine::Ref {
 public:
     explicit Watched(bool& destroyed) : destroyed_(destroyed) {}

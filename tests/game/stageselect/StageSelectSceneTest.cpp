@@ -386,7 +386,7 @@ TEST_F(StageSelectSceneTest, OpenStageGoesToItsGameSceneThroughTheLoadingScene) 
     auto* game = VaskelScene::layerOf<GameScene>(running());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getStage(), AreaHolder::getInstance()->getStageByID("area1/1"));
-    // The new list is the game scene's; the old one is this screen's, now released.
+    // The new list is the game scene's; the old one is this screen's.
     for (const ResourceRequestEachTag& entry : game->getResource()->getRequests()) {
         EXPECT_TRUE(harness().log().contains("resource:" + entry.getKey() + " request")) << entry.getKey();
     }
@@ -395,7 +395,10 @@ TEST_F(StageSelectSceneTest, OpenStageGoesToItsGameSceneThroughTheLoadingScene) 
         std::vector<std::string> dump =
             messagesAfter(harness().log(), std::string("Resource:") + kind + " " + entry.name);
         ASSERT_GE(dump.size(), 2u) << entry.name;
-        EXPECT_EQ(dump[1], "Ref 1=>0") << entry.name;
+        // What both screens use stays counted once; the rest is released.
+        const std::vector<ResourceRequestEachTag>& next = game->getResource()->getRequests();
+        bool shared = std::find(next.begin(), next.end(), entry) != next.end();
+        EXPECT_EQ(dump[1], shared ? "Ref 1=>1" : "Ref 1=>0") << entry.name;
     }
     EXPECT_EQ(harness().bridge().lines(), std::vector<std::string>{"ADController.hideIcon()"});
 }

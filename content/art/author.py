@@ -27,10 +27,16 @@ MOLD_COLOURS = {
 MOLD_KEYS = {name: name[5:-4] if name.startswith("mold_") else "mold" for name in MOLD_COLOURS}
 
 
-def svg(w, h, body, defs=""):
+BLEED_ALL = "top right bottom left"
+
+
+def svg(w, h, body, defs="", bleed=""):
+    """bleed names the edges the drawing may run past (tiles, full-width bands, backgrounds): the
+    build refuses any other drawing that reaches outside its box, because the picture is cut there."""
     d = f"<defs>{defs}</defs>" if defs else ""
+    b = f' data-bleed="{bleed}"' if bleed else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">{d}{body}</svg>\n')
+            f'viewBox="0 0 {w} {h}"{b}>{d}{body}</svg>\n')
 
 
 def write(rel, text):
@@ -126,20 +132,21 @@ def mold_picture(name, size=28):
     defs, body = mold_body(c, c, r, light, dark, seed=len(name))
     extra = ""
     if name == "mold_star.png":
-        extra = star(c, c - r * 1.0, r * 0.38, sw=1.2)
+        extra = star(c, c - r + 3.6, r * 0.38, sw=1.2)
     elif name == "mold_king.png":
-        extra = (f'<path d="M{c - 6},{c - r + 1} L{c - 7},{c - r - 6} L{c - 3},{c - r - 2} L{c},{c - r - 8} '
-                 f'L{c + 3},{c - r - 2} L{c + 7},{c - r - 6} L{c + 6},{c - r + 1} Z" fill="#ffd447" '
+        base = c - r + 4.5
+        extra = (f'<path d="M{c - 5},{base} L{c - 6},{base - 4.5} L{c - 2.5},{base - 2} L{c},{base - 5.5} '
+                 f'L{c + 2.5},{base - 2} L{c + 6},{base - 4.5} L{c + 5},{base} Z" fill="#ffd447" '
                  f'stroke="{INK}" stroke-width="1.2" stroke-linejoin="round"/>')
     elif name == "mold_sunny.png":
-        extra = "".join(f'<circle cx="{c + (r + 2.2) * math.cos(a)}" cy="{c + (r + 2.2) * math.sin(a)}" r="1.3" '
-                        f'fill="{dark}" stroke="{INK}" stroke-width="0.7"/>'
+        extra = "".join(f'<circle cx="{c + (r + 0.6) * math.cos(a):.2f}" cy="{c + (r + 0.6) * math.sin(a):.2f}" '
+                        f'r="1.1" fill="{dark}" stroke="{INK}" stroke-width="0.6"/>'
                         for a in [i * math.pi / 4 for i in range(8)])
     elif name == "mold_grape.png":
-        extra = (f'<path d="M{c},{c - r} q2,-5 6,-5" fill="none" stroke="#5a9a3a" stroke-width="1.6" '
+        extra = (f'<path d="M{c},{c - r + 1.8} q2,-2.4 5.5,-2.4" fill="none" stroke="#5a9a3a" stroke-width="1.6" '
                  f'stroke-linecap="round"/>')
     elif name == "mold_sky.png":
-        extra = f'<path d="M{c - 3},{c - r - 1} q3,-6 6,0" fill="#ffffff" stroke="{INK}" stroke-width="1"/>'
+        extra = f'<path d="M{c - 3},{c - r + 2} q3,-5 6,0" fill="#ffffff" stroke="{INK}" stroke-width="1"/>'
     return svg(size, size, body + extra + face(c, c + 1, size / 28), defs)
 
 
@@ -255,7 +262,7 @@ def broken_piece(i, col, dark):
     if i == 3:
         return svg(22, 22, f'<path d="M3,19 L6,4 L19,7 L16,18 Z" fill="{col}" stroke="{INK}" stroke-width="2" '
                            f'stroke-linejoin="round"/><circle cx="8" cy="8" r="1.5" fill="{dark}"/>')
-    teeth = "".join(f'<rect x="10" y="0.5" width="4" height="5" fill="#c9ccd8" stroke="{INK}" stroke-width="1.2" '
+    teeth = "".join(f'<rect x="10" y="1.5" width="4" height="4" fill="#c9ccd8" stroke="{INK}" stroke-width="1.2" '
                     f'transform="rotate({k * 45} 12 12)"/>' for k in range(8))
     return svg(24, 24, teeth + f'<circle cx="12" cy="12" r="7.5" fill="#c9ccd8" stroke="{INK}" stroke-width="1.8"/>'
                               f'<circle cx="12" cy="12" r="2.6" fill="{dark}"/>')
@@ -471,7 +478,7 @@ def draw_ui():
           f'<rect x="3" y="6" width="284" height="182" rx="22" fill="{INK}" opacity="0.8"/>'
           f'<rect x="3" y="3" width="284" height="180" rx="22" fill="url(#sg)" stroke="{INK}" stroke-width="3"/>'
           + star(60, 36, 20, sw=2.4) + star(230, 36, 20, sw=2.4) +
-          text(145, 48, "STAR GET!", 28, fill="#ffd447", sw=6)))
+          text(145, 48, "STAR GET!", 28, fill="#ffd447", sw=6), defs))
 
 
 def draw_stage_effect():
@@ -479,12 +486,13 @@ def draw_stage_effect():
                   f'stroke-width="2" stroke-linejoin="round"/>' for x in range(0, 320, 20))
     body = (top + f'<rect x="-2" y="18" width="324" height="32" fill="#5b6378" stroke="{INK}" stroke-width="2.5"/>'
             + "".join(f'<rect x="{x}" y="26" width="18" height="6" fill="#ffd447"/>' for x in range(4, 320, 36)))
-    write("atlas/stage_effect/toge.svg", svg(320, 48, body))
+    write("atlas/stage_effect/toge.svg", svg(320, 48, body, bleed="right bottom left"))
     space = (f'<rect x="0" y="0" width="320" height="340" fill="url(#sp)"/>'
              f'<rect x="0" y="0" width="320" height="5" fill="{INK}"/>'
              + "".join(f'<circle cx="{(i * 73) % 320}" cy="{40 + (i * 47) % 290}" r="{1 + i % 3 * 0.6}" '
                        f'fill="#ffffff" opacity="{0.3 + (i % 4) * 0.15:.2f}"/>' for i in range(40)))
-    write("atlas/stage_effect/bg_game_space.svg", svg(320, 340, space, grad("sp", "#2b3556", "#141a30")))
+    write("atlas/stage_effect/bg_game_space.svg",
+          svg(320, 340, space, grad("sp", "#2b3556", "#141a30"), bleed="right left"))
     gun_base = (f'<rect x="6" y="4" width="44" height="30" rx="14" fill="url(#gb)" stroke="{INK}" stroke-width="2.6"/>'
                 f'<circle cx="28" cy="19" r="8" fill="#ffe27a" stroke="{INK}" stroke-width="2"/>'
                 f'<circle cx="28" cy="19" r="3" fill="{INK}"/>')
@@ -538,7 +546,7 @@ def pattern_tile(name):
         art = (f'<rect width="32" height="32" fill="{base}"/>'
                + "".join(f'<circle cx="{x}" cy="{y}" r="2.2" fill="{alt}"/>'
                          for x, y in ((6, 6), (22, 10), (12, 22), (28, 28), (2, 28))))
-    return svg(32, 32, art)
+    return svg(32, 32, art, bleed=BLEED_ALL)
 
 
 def draw_gimic():
@@ -590,14 +598,14 @@ def draw_title():
              f'fill="none" stroke="#a8774a" stroke-width="4" stroke-linecap="round"/>')
     write("atlas/title/title_tree_trunk.svg", svg(190, 304, trunk, grad("tr", "#b88656", "#8a5d36", vertical=False)))
     crown = "".join(f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#cr)" stroke="{INK}" stroke-width="3"/>'
-                    for cx, cy, r in ((60, 70, 48), (150, 52, 56), (250, 70, 48), (105, 95, 46), (200, 95, 46)))
+                    for cx, cy, r in ((60, 72, 48), (150, 60, 56), (250, 72, 48), (105, 97, 46), (200, 97, 46)))
     crown += "".join(f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#a8ec82"/>'
-                     for cx, cy, r in ((55, 58, 30), (145, 40, 36), (245, 58, 30), (105, 85, 30), (200, 85, 30)))
+                     for cx, cy, r in ((55, 60, 30), (145, 48, 36), (245, 60, 30), (105, 87, 30), (200, 87, 30)))
     write("atlas/title/title_tree_crown.svg", svg(310, 150, crown, grad("cr", "#8fdc68", "#4fae45")))
     write("atlas/title/title_ground.svg", svg(320, 140,
           f'<path d="M0,20 Q80,0 160,14 T320,10 V140 H0 Z" fill="#6cbf4c" stroke="{INK}" stroke-width="3"/>'
           + "".join(f'<path d="M{x},{30 + (x * 7) % 30} q3,-8 6,0" fill="none" stroke="#4f9a37" stroke-width="2"/>'
-                    for x in range(10, 320, 26))))
+                    for x in range(10, 320, 26)), bleed="right bottom left"))
     defs, body = mold_body(32, 38, 24, "#c7e8a8", "#7fb85a", gid="el")
     beard = (f'<path d="M20,46 Q32,66 44,46 Q38,52 32,50 Q26,52 20,46 Z" fill="#ffffff" stroke="{INK}" '
              f'stroke-width="1.6"/>')
@@ -618,7 +626,7 @@ def draw_launch():
     write("atlas/launch/launch_bg.svg", svg(320, 760,
           '<rect width="320" height="760" fill="url(#lb)"/>'
           + "".join(f'<circle cx="{(i * 61) % 320}" cy="{(i * 97) % 760}" r="{6 + i % 5 * 3}" fill="#ffffff" '
-                    f'opacity="0.35"/>' for i in range(30)), grad("lb", "#fffbe8", "#d8f3c4")))
+                    f'opacity="0.35"/>' for i in range(30)), grad("lb", "#fffbe8", "#d8f3c4"), bleed=BLEED_ALL))
     for lang, sub in (("jp", "カビ シューター"), ("en", "MOLD SHOOTER")):
         defs, body = mold_body(160, 50, 34, light, dark, gid="lm")
         art = (body + face(160, 52, 1.4) + text(160, 140, "ZORVEL", 54, fill="#ffe27a", sw=9)
@@ -704,7 +712,7 @@ def tutorial_picture(lang, lesson):
     """A 280 x 400 help card: a drawn scene and two lines of advice."""
     texts = {
         "shot": {"jp": ("タップでカビをはっしゃ！", "ロボットをトゲにおとそう"),
-                 "en": ("Tap to shoot a mold!", "Knock the robot onto the spikes")},
+                 "en": ("Tap to shoot a mold!", "Knock robots onto the spikes")},
         "sticky": {"jp": ("タッチしつづけると", "カビがロボットにくっつく！"),
                    "en": ("Keep touching and", "the mold sticks to the robot!")},
         "jet": {"jp": ("とんでいるカビに", "もういちどタップでジェット！"),
@@ -713,7 +721,8 @@ def tutorial_picture(lang, lesson):
     light, dark = MOLD_COLOURS["mold.png"]
     defs, mold = mold_body(140, 190, 20, light, dark, gid="tm")
     defs += grad("tb", "#fffdf3", "#ffeec4")
-    scene = (f'<rect x="3" y="3" width="274" height="394" rx="24" fill="url(#tb)" stroke="{INK}" stroke-width="4"/>'
+    scene = (f'<rect id="card" x="3" y="3" width="274" height="394" rx="24" fill="url(#tb)" stroke="{INK}" '
+             f'stroke-width="4"/>'
              f'<rect x="20" y="60" width="240" height="220" rx="14" fill="#dff4ff" stroke="{INK}" stroke-width="2.5"/>'
              f'<rect x="122" y="62" width="36" height="24" rx="10" fill="#3b95dd" stroke="{INK}" stroke-width="2"/>')
     if lesson == "shot":
@@ -735,8 +744,8 @@ def tutorial_picture(lang, lesson):
                   f'<circle cx="140" cy="190" r="34" fill="none" stroke="#ffffff" stroke-width="4" opacity="0.8"/>')
     title = {"shot": ("はっしゃ", "SHOOT"), "sticky": ("くっつく", "STICK"), "jet": ("ジェット", "JET")}[lesson]
     scene += text(140, 44, title[0] if lang == "jp" else title[1], 28, fill="#ffe27a", sw=6)
-    scene += text(140, 324, texts[0], 19 if lang == "jp" else 17, fill=INK, stroke="none", sw=0)
-    scene += text(140, 356, texts[1], 19 if lang == "jp" else 17, fill=INK, stroke="none", sw=0)
+    scene += text(140, 324, texts[0], 18 if lang == "jp" else 17, fill=INK, stroke="none", sw=0)
+    scene += text(140, 356, texts[1], 18 if lang == "jp" else 17, fill=INK, stroke="none", sw=0)
     return svg(280, 400, scene, defs)
 
 

@@ -201,21 +201,23 @@ def title_tree():
     }
 
 
-def write_json(name, value):
-    with open(os.path.join(OUT, name), "w", encoding="utf-8") as out:
+def write_json(folder, name, value):
+    with open(os.path.join(folder, name), "w", encoding="utf-8") as out:
         json.dump(value, out, indent=1, ensure_ascii=False)
         out.write("\n")
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
+def main(argv):
+    """argv[0], when given, is the gamedata folder to write into (content/build's staging folder)."""
+    folder = argv[0] if argv else OUT
+    os.makedirs(folder, exist_ok=True)
     for name, values in PARTICLES.items():
-        with open(os.path.join(OUT, name), "wb") as out:
+        with open(os.path.join(folder, name), "wb") as out:
             plistlib.dump(values, out, fmt=plistlib.FMT_XML, sort_keys=True)
-    write_json("ZorvelAnimations.ExportJson", armature())
-    write_json("title_tree.json", title_tree())
+    write_json(folder, "ZorvelAnimations.ExportJson", armature())
+    write_json(folder, "title_tree.json", title_tree())
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

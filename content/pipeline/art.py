@@ -12,6 +12,8 @@ def _stem(path):
 
 
 def build(content, assets, work):
+    """Rasterises into assets (the staging folder) and work; returns the frames of each atlas and the
+    review sheets to write."""
     art = os.path.join(content, "art")
     jobs = []
     sheets = {}
@@ -35,10 +37,16 @@ def build(content, assets, work):
         jobs.append((svg, png, 2))
         loose[_stem(svg) + ".png"] = png
     rasterise_all(jobs)
-    os.makedirs(os.path.join(content, "contact"), exist_ok=True)
-    contact.write("loose images, help and share pictures (HD)", loose, os.path.join(content, "contact", "images.png"))
+    review = [("loose images, help and share pictures (HD)", loose, "images.png")]
     for name, by_res in sheets.items():
         for res, frames in by_res.items():
             atlas.build(name, frames, os.path.join(assets, res))
-        contact.write(f"atlas {name} (HD)", by_res["HD"], os.path.join(content, "contact", name + ".png"))
-    return {name: sorted(by_res["SD"]) for name, by_res in sheets.items()}
+        review.append((f"atlas {name} (HD)", by_res["HD"], name + ".png"))
+    return {name: sorted(by_res["SD"]) for name, by_res in sheets.items()}, review
+
+
+def write_review_sheets(content, review):
+    """The contact sheets of the frames art.build made (written once the build has passed its checks)."""
+    os.makedirs(os.path.join(content, "contact"), exist_ok=True)
+    for title, pictures, name in review:
+        contact.write(title, pictures, os.path.join(content, "contact", name))

@@ -1,5 +1,6 @@
-"""Rebuilds assets/ from content/: art, fonts, catalogs, stages, shapes, music, then the effect files
-(content/media/build_media.py); then checks them.
+"""Rebuilds assets/ from content/: checks the SVG sources, builds art, fonts, catalogs, stages, shapes,
+music and the effect files (content/media/build_media.py) into a staging folder and checks them there.
+Only a build without problems touches assets/.
 
 --playtest also plays every stage with content/pipeline/playtest.cpp (needs g++, libbox2d-dev,
 rapidjson-dev) and writes content/stages/playtest.txt."""
@@ -17,6 +18,7 @@ import fonts
 import music
 import preview
 import shapes
+import sources
 import stages
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -69,7 +71,7 @@ def texts_of(cats, areas):
     return out
 
 
-def playtest(work, areas, mold):
+def playtest(work, staged, areas, mold):
     exe = os.path.join(work, "playtest")
     subprocess.run(["g++", "-std=c++17", "-O2", "-o", exe, os.path.join(HERE, "playtest.cpp"), "-lbox2d",
                     "-lpthread"], check=True)
@@ -77,46 +79,59 @@ def playtest(work, areas, mold):
     args = [str(mold["octagon_radius"] / 100), str(mold["density"]), str(mold["friction"]), str(mold["restitution"])]
     for area in areas:
         for stage in area["stage"]:
-            path = os.path.join(ASSETS, "stages", f"{area['id']}-{stage['name']}.json")
+            path = os.path.join(staged, "stages", f"{area['id']}-{stage['name']}.json")
             result = json.loads(subprocess.run([exe, path] + args, check=True, capture_output=True,
                                                text=True).stdout)
             sid = f"{area['id']}/{stage['name']}"
             lines.append(f"{sid}: {'cleared' if result['cleared'] else 'NOT cleared'} in {result['shots']} "
                          f"shots, best star needs {stage['stars'][-1]}; plan (degrees, sticky) {json.dumps(result['plan'])}")
             if not result["cleared"] or result["shots"] > stage["stars"][-1]:
-                problems.append(f"{sid}: the playtest did not earn every star ({lines[-1]})")
+                problems.append(f"content/stages/{area['id']}.toml: {sid}: the playtest did not earn every star "
+                                f"({lines[-1]})")
     with open(os.path.join(CONTENT, "stages", "playtest.txt"), "w", encoding="utf-8") as f:
         f.write("# Written by content/build --playtest: a greedy robot player, no jets.\n")
         f.write("\n".join(lines) + "\n")
     return problems
 
 
+def build_and_check(work, argv):
+    """Builds every output into the staging folder and checks it there; returns the staged folder, what
+    the build learnt and the problems found (each naming the source file to edit)."""
+    staged = staging_area(work)
+    problems = sources.check_all(os.path.join(CONTENT, "art"), os.path.dirname(CONTENT))
+    frames, review = art.build(CONTENT, staged, work)
+    shape_spec = shapes.build(CONTENT, staged)
+    try:
+        areas, robots = stages.build(CONTENT, staged)
+    except stages.StageError as error:
+        return staged, None, problems + [str(error)]
+    cats = catalogs.build(CONTENT, staged, areas, robots)
+    chars = fonts.build(CONTENT, staged, texts_of(cats, areas))
+    music.build(CONTENT, staged, work)
+    optimise_pngs(staged)
+    subprocess.run([sys.executable, "-B", MEDIA, os.path.join(staged, "gamedata")], check=True)
+    problems += check.check(staged, areas, robots, cats, chars)
+    if "--playtest" in argv and not problems:
+        problems += playtest(work, staged, areas, shape_spec["mold"])
+    built = {"frames": frames, "review": review, "areas": areas, "robots": robots, "chars": chars}
+    return staged, built, problems
+
+
 def main(argv):
     with tempfile.TemporaryDirectory() as work:
-        staged = staging_area(work)
-        frames = art.build(CONTENT, staged, work)
-        shape_spec = shapes.build(CONTENT, staged)
-        try:
-            areas, robots = stages.build(CONTENT, staged)
-        except stages.StageError as error:
-            print("problem:", error, file=sys.stderr)
+        staged, built, problems = build_and_check(work, argv)
+        if problems:
+            for p in problems:
+                print("problem:", p, file=sys.stderr)
+            print(f"content/build: {len(problems)} problem(s); assets/ is unchanged", file=sys.stderr)
             return 1
-        cats = catalogs.build(CONTENT, staged, areas, robots)
-        chars = fonts.build(CONTENT, staged, texts_of(cats, areas))
-        music.build(CONTENT, staged, work)
-        optimise_pngs(staged)
         publish(staged)
-        subprocess.run([sys.executable, "-B", MEDIA], check=True)
-        problems = check.check(ASSETS, areas, robots, cats, chars)
-        if not problems:
-            preview.build(CONTENT, ASSETS, areas, robots)
-        if "--playtest" in argv:
-            problems += playtest(work, areas, shape_spec["mold"])
+        art.write_review_sheets(CONTENT, built["review"])
+        preview.build(CONTENT, ASSETS, built["areas"], built["robots"])
+    frames = built["frames"]
     print(f"{sum(len(v) for v in frames.values())} frames in {len(frames)} atlases, "
-          f"{sum(len(a['stage']) for a in areas)} stages, {len(chars)} glyphs")
-    for p in problems:
-        print("problem:", p, file=sys.stderr)
-    return 1 if problems else 0
+          f"{sum(len(a['stage']) for a in built['areas'])} stages, {len(built['chars'])} glyphs")
+    return 0
 
 
 if __name__ == "__main__":

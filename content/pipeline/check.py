@@ -1,6 +1,7 @@
-"""Cheap checks of the built assets/: the frames the game names are in the atlases its screens load,
-catalogs name existing files, frames and areas, texts keep their rules, stars open everything.
-Each problem is reported as "file: key or frame: reason"."""
+"""Cheap checks of the built assets (content/build runs them on its staging folder): the frames the game
+names are in the atlases its screens load, catalogs name existing files, frames and areas, texts keep
+their rules, stars open everything. Each problem is reported as "source: key or frame: reason (in
+output)", naming the source file to edit."""
 import json
 import os
 import re
@@ -56,12 +57,47 @@ STORIES = ["first_game", "first_stage_select", "first_launch", "first_harvest", 
 FULL_SCREEN = (320, 760)
 
 
+# Built file -> the source to edit, for the outputs whose source does not depend on the content.
+SOURCES = {
+    "bundle_string.plist": "content/catalogs/strings.toml",
+    "tutorial_str.plist": "content/catalogs/stories.toml",
+    "mold_type.plist": "content/catalogs/molds.toml",
+    "area_data.plist": "content/stages/",
+    "RM_32_WH_*.fnt": "content/fonts/code_texts.txt or the catalog holding the text",
+    "ZorvelAnimations.ExportJson": "content/media/build_media.py",
+    "title_tree.json": "content/media/build_media.py",
+    "clear_particle.plist": "content/media/build_media.py",
+    "get_star.plist": "content/media/build_media.py",
+    "spawn_particle.plist": "content/media/build_media.py",
+}
+
+
 class Report:
-    def __init__(self):
+    """Problems as "source: key: reason (in output)", so the message says which file to edit."""
+
+    def __init__(self, areas):
         self.problems = []
+        self.sources = dict(SOURCES)
+        for area in areas:
+            self.sources[area["id"] + ".plist"] = area["source"]
+            for stage in area["stage"]:
+                self.sources[f"{area['id']}-{stage['name']}.json"] = area["source"]
+
+    def source_of(self, where, key):
+        output = where.split(" ")[0]
+        if output in self.sources:
+            return self.sources[output]
+        atlas = re.fullmatch(r"(?:[SH]D/)?(\w+)\.(?:plist|png)", output)
+        if atlas:
+            frame = key[:-4] if key.endswith(".png") else ""
+            return f"content/art/atlas/{atlas.group(1)}/{frame + '.svg' if frame else ''}"
+        if output == "share_mold":
+            return f"content/art/share_mold/{key[:-4]}.svg (drawn by content/art/author.py)"
+        return output
 
     def add(self, where, key, reason):
-        self.problems.append(f"{where}: {key}: {reason}")
+        source = self.source_of(where, key)
+        self.problems.append(f"{source}: {key}: {reason}" + (f" (in {where})" if source != where else ""))
 
 
 def atlas_frames(assets, res, name):
@@ -79,7 +115,7 @@ def atlas_frames(assets, res, name):
 
 
 def check(assets, areas, robots, catalogs, font_chars):
-    report = Report()
+    report = Report(areas)
     atlases = {}
     for res in ("SD", "HD"):
         for name in {a for lst in SCREEN_ATLASES.values() for a in lst} | set(REQUIRED_FRAMES) | set(robots):

@@ -25,6 +25,7 @@ TEST_F(LaunchTest, FramesWiderThanOneAndAHalfDesignWidthsLoadTheDoubleResolution
     for (Case c : {Case{480, "SD", 1}, Case{481, "HD", 2}, Case{320, "SD", 1}, Case{640, "HD", 2}}) {
         SCOPED_TRACE(c.width);
         boot(engine::Size(c.width, c.width * 1.775f));
+        engine::FileUtils::getInstance()->setSearchPaths({});
         launch();
         engine::Director* director = engine::Director::getInstance();
         EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(),

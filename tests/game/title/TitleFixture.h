@@ -8,6 +8,7 @@
 #include "GameApplication.h"
 #include "LaunchScene.h"
 #include "TitleScene.h"
+#include "VaskDialog.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/HeadlessHarness.h"
 
@@ -32,6 +33,17 @@ protected:
     T* runningLayer() const;
     // Frames until the title is set up again after a change of screen (loading frame, fade).
     void stepThroughScreenChange();
+    // Writes the store's counts as a save would (grown up to now, so nothing grows at once), before
+    // the store is first read. `types`: the collected mold types' keys, comma separated.
+    void seedStore(int curMolds, int waitMolds, const std::string& types = "mold", bool notify = false);
+    // Taps the middle of the screen twice a second until `eventName` is raised; the frames it took,
+    // or -1 when it did not come within `mostFrames`.
+    int tapUntil(const std::string& eventName, int mostFrames = 900);
+    // Dialogs of that name open under `parent`.
+    static std::vector<VaskDialog*> dialogsNamed(engine::Node* parent, const std::string& name);
+    static size_t sequencesUnder(engine::Node* parent);
+    // Sprites of the mold batch with that tag.
+    static std::vector<engine::Node*> moldSprites(TitleScene* title, int tag);
     // Log messages under the tag, in order.
     std::vector<std::string> messages(const std::string& tag) { return harness_->log().messages(tag); }
 

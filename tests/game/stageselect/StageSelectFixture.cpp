@@ -20,6 +20,7 @@ void StageSelectTest::SetUp() {
 void StageSelectTest::TearDown() {
     scene = nullptr;
     harness_.reset();
+    engine::Director::getInstance()->setContentScaleFactor(1);
     progress_test::resetCatalogsAndStore();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
@@ -27,19 +28,20 @@ void StageSelectTest::TearDown() {
 }
 
 void StageSelectTest::start(engine::Language language, const engine::Size& frameSize,
-                            const std::string& catalog) {
+                            const std::string& catalog, bool hd) {
     scene = nullptr;
     harness_.reset();
     engine::HarnessOptions options;
     options.language = language;
     options.frameSize = frameSize;
     harness_ = std::make_unique<engine::HeadlessHarness>(options);
+    engine::Director::getInstance()->setContentScaleFactor(hd ? 2 : 1);
     progress_test::resetCatalogsAndStore();
     const std::string data = std::string(ZORVEL_TEST_DATA) + "/stageselect/";
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot("");
-    files->setSearchPaths(
-        {data + catalog, data + "common", data + "art", std::string(ZORVEL_SOURCE_DIR) + "/assets/gamedata"});
+    files->setSearchPaths({data + catalog, data + "common", data + (hd ? "art/HD" : "art/SD"),
+                           std::string(ZORVEL_SOURCE_DIR) + "/assets/gamedata"});
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     loadArt();

@@ -20,9 +20,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A fresh harness, catalogs and store; the art is loaded again.
+    // A fresh harness, catalogs and store; the art is loaded again, from art/SD at one pixel a point
+    // or, for `hd`, from art/HD at two.
     void start(engine::Language language, const engine::Size& frameSize = engine::Size(320, 568),
-               const std::string& catalog = "areas");
+               const std::string& catalog = "areas", bool hd = false);
     // Progress, written through the game data store: a record of `molds` molds for the stage ID.
     void setRecord(const std::string& stageID, int molds);
     void setFlag(const std::string& name);

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the stage select tests' art: small atlases of flat-coloured frames under the names the screen
-asks for, area backgrounds, the dialog frame and a blocky bitmap font of digits, "/" and "OK".
+asks for, area backgrounds, the dialog frame and a blocky bitmap font of digits, "/" and "OK", in SD/
+(one pixel a point) and HD/ (two).
 
 The art stands apart from assets/ so the shipped pictures can change without touching the golden
 pictures. Run from this folder after changing a frame; the outputs are committed.
 """
+import os
 import struct
 import zlib
 
@@ -47,8 +49,7 @@ GLYPHS = {  # 3 x 5 pixel patterns, drawn 4 times larger
     "8": "111101111101111", "9": "111101111001111", "/": "001001010100100", "O": "111101101101111",
     "K": "101101110101101",
 }
-PIXEL = 4
-GLYPH_W, GLYPH_H = 3 * PIXEL + 2, 5 * PIXEL + 2  # with a one-pixel outline
+SCALE = 1  # pixels a point, set per folder below
 
 
 def png(name, w, h, colour_at):
@@ -70,17 +71,18 @@ def png(name, w, h, colour_at):
 
 def frame_colour(x, y, w, h, colour):
     if colour == "frame":  # opaque bands along the bottom and the top, the middle transparent
-        from_bottom = h - 1 - y
-        if from_bottom < 120 or y < 12 or x < 4 or x >= w - 4:
-            return (90, 60, 40, 255) if (x + y) % 16 else (130, 90, 60, 255)
+        px, py, from_bottom = x // SCALE, y // SCALE, (h - 1 - y) // SCALE
+        if from_bottom < 120 or py < 12 or px < 4 or px >= w // SCALE - 4:
+            return (90, 60, 40, 255) if (px + py) % 16 else (130, 90, 60, 255)
         return (0, 0, 0, 0)
-    edge = x in (0, w - 1) or y in (0, h - 1)
+    edge = min(x, y, w - 1 - x, h - 1 - y) < SCALE
     return tuple(c // 2 for c in colour[:3]) + (255,) if edge else colour
 
 
 def write_atlas(atlas, frames):
     placed, x = {}, 0
     for name, (w, h, colour) in frames.items():
+        w, h = w * SCALE, h * SCALE
         placed[name] = (x, 0, w, h, colour)
         x += w + 2
     width, height = x, max(h for (_, _, _, h, _) in placed.values())
@@ -126,12 +128,19 @@ def write_atlas(atlas, frames):
 """)
 
 
+def glyph_size():
+    pixel = 4 * SCALE
+    return 3 * pixel + 2 * SCALE, 5 * pixel + 2 * SCALE  # with an outline of one point
+
+
 def glyph_on(pattern, x, y):
-    gx, gy = (x - 1) // PIXEL, (y - 1) // PIXEL
-    return 0 <= gx < 3 and 0 <= gy < 5 and 1 <= x and 1 <= y and pattern[gy * 3 + gx] == "1"
+    pixel = 4 * SCALE
+    gx, gy = (x - SCALE) // pixel, (y - SCALE) // pixel
+    return 0 <= gx < 3 and 0 <= gy < 5 and SCALE <= x and SCALE <= y and pattern[gy * 3 + gx] == "1"
 
 
 def write_font(name, fill):
+    GLYPH_W, GLYPH_H = glyph_size()
     chars = list(GLYPHS)
     width = GLYPH_W * len(chars)
 
@@ -140,13 +149,14 @@ def write_font(name, fill):
         lx = x % GLYPH_W
         if glyph_on(pattern, lx, y):
             return fill
-        near = any(glyph_on(pattern, lx + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        reach = range(-SCALE, SCALE + 1)
+        near = any(glyph_on(pattern, lx + dx, y + dy) for dx in reach for dy in reach)
         return (0, 0, 0, 255) if near else (0, 0, 0, 0)
 
     png(name + ".png", width, GLYPH_H, colour_at)
     lines = [f'info face="Blocks" size=-{GLYPH_H} bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 '
              f'aa=1 padding=0,0,0,0 spacing=1,1 outline=1',
-             f"common lineHeight={GLYPH_H + 4} base={GLYPH_H} scaleW={width} scaleH={GLYPH_H} pages=1 packed=0",
+             f"common lineHeight={GLYPH_H + 4 * SCALE} base={GLYPH_H} scaleW={width} scaleH={GLYPH_H} pages=1 packed=0",
              f'page id=0 file="{name}.png"', f"chars count={len(chars) + 1}",
              f"char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance={GLYPH_W} page=0 chnl=15"]
     for i, c in enumerate(chars):
@@ -158,16 +168,26 @@ def write_font(name, fill):
 
 def background(colour):
     def colour_at(x, y):
-        shade = (y // 40) % 2 * 20
+        shade = (y // (40 * SCALE)) % 2 * 20
         return (min(255, colour[0] + shade), min(255, colour[1] + shade), min(255, colour[2] + shade), 255)
     return colour_at
 
 
-for atlas, frames in ATLASES.items():
-    write_atlas(atlas, frames)
-for name, colour in BACKGROUNDS.items():
-    png(name, 320, 600, background(colour))
-png("bg_cmn_dlg.png", 40, 40, lambda x, y: (250, 230, 190, 255) if min(x, y, 39 - x, 39 - y) < 2 else
-    ((150, 90, 40, 255) if min(x, y, 39 - x, 39 - y) < 10 else (60, 40, 30, 235)))
-write_font("RM_32_WH_BK", (255, 255, 255, 255))
-write_font("RM_32_WH_Y", (255, 230, 60, 255))
+def dialog_frame(x, y):
+    inset = min(x, y, 40 * SCALE - 1 - x, 40 * SCALE - 1 - y)
+    if inset < 2 * SCALE:
+        return (250, 230, 190, 255)
+    return (150, 90, 40, 255) if inset < 10 * SCALE else (60, 40, 30, 235)
+
+
+here = os.path.dirname(os.path.abspath(__file__))
+for folder, SCALE in (("SD", 1), ("HD", 2)):
+    os.makedirs(os.path.join(here, folder), exist_ok=True)
+    os.chdir(os.path.join(here, folder))
+    for atlas, frames in ATLASES.items():
+        write_atlas(atlas, frames)
+    for name, colour in BACKGROUNDS.items():
+        png(name, 320 * SCALE, 600 * SCALE, background(colour))
+    png("bg_cmn_dlg.png", 40 * SCALE, 40 * SCALE, dialog_frame)
+    write_font("RM_32_WH_BK", (255, 255, 255, 255))
+    write_font("RM_32_WH_Y", (255, 230, 60, 255))

@@ -10,13 +10,14 @@ namespace validate {
 // Every catalog loads through the game's holders without a content error, and every text, story
 // and enemy kind the game asks for is there in both languages.
 void checkCatalogs(const ContentFolder& folder, Report& report);
-// "/" only where it is a line break; placeholders kept; no empty texts.
+// "/" only where it is a line break; placeholders kept; no empty texts or stories without pages.
 void checkTexts(const ContentFolder& folder, Report& report);
 // IDs, keys and names unique and free of the separators the game splits on; stage links name stages.
 void checkNames(const ContentFolder& folder, Report& report);
 // Every listed stage has its file; each loads into a fresh world and keeps the stage rules.
 void checkStages(const ContentFolder& folder, Report& report);
-// A player who earns every star there is opens every stage and area.
+// A player who earns every star there is opens every stage and area; a new player can start only
+// tutorial stages.
 void checkReachability(const ContentFolder& folder, Report& report);
 // Every frame a screen shows is in an atlas that screen loads.
 void checkScreenFrames(const ContentFolder& folder, Report& report);

@@ -39,14 +39,6 @@ public:
         return total;
     }
 
-private:
-    bool tryClear(StageData* stage) {
-        if (hasCleared(stage) || isLocked(stage)) return false;
-        stars_[stage->getID()] = stage->numAllStar();
-        totalStars_ += stage->numAllStar();
-        return true;
-    }
-
     bool isLocked(const StageData* stage) const {
         if (totalStars_ < stage->getUnlockTotalStars()) return true;
         if (areaStars(stage->getArea()->getID()) < stage->getUnlockAreaStars()) return true;
@@ -58,9 +50,34 @@ private:
         return false;
     }
 
+private:
+    bool tryClear(StageData* stage) {
+        if (hasCleared(stage) || isLocked(stage)) return false;
+        stars_[stage->getID()] = stage->numAllStar();
+        totalStars_ += stage->numAllStar();
+        return true;
+    }
+
     std::map<std::string, int> stars_;  // by stage ID
     int totalStars_ = 0;
 };
+
+// The first game's flag is set at the end of the tutorial, and special molds grow only once it is set:
+// whatever a new player may start with must lead through a tutorial.
+void checkFirstStages(const std::vector<AreaData*>& areas, Report& report) {
+    GreedyPlayer newPlayer;  // nothing cleared yet
+    for (AreaData* area : areas) {
+        if (!newPlayer.isOpen(area)) continue;
+        for (StageData* stage : area->getStages()) {
+            if (!newPlayer.isLocked(stage) && !stage->getIsTutorial()) {
+                report.add(
+                    area->getID() + ".plist", stage->getID(),
+                    "open to a new player but not a tutorial stage: the first game's story would never "
+                    "end there, so no special mold would ever grow");
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -68,6 +85,7 @@ void checkReachability(const ContentFolder& folder, Report& report) {
     folder.use(resolutions().front());
     engine::LogCapture loading;  // content errors of the catalogs are the catalog check's
     std::vector<AreaData*> areas = AreaHolder::getInstance()->getAreas();
+    checkFirstStages(areas, report);
     GreedyPlayer player;
     player.playAll(areas);
     for (AreaData* area : areas) {

@@ -10,7 +10,10 @@
 #include "EnemyDataHolder.h"
 #include "GB2ShapeCache.h"
 #include "GameStateBeforeShoot.h"
+#include "GameStateDialog.h"
+#include "GameStateExplain.h"
 #include "GameStateShooting.h"
+#include "GameStateTutorial.h"
 #include "LoadingScene.h"
 #include "MoldTypeHolder.h"
 #include "StageLaunch.h"
@@ -81,8 +84,28 @@ GameScene* StageTest::openStage(const std::string& name) {
     scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
     while (engine::Director::getInstance()->isFading()) harness_->step();
     scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
-    if (!stepUntilState<GameStateBeforeShoot>(60)) return nullptr;
+    if (!passIntroduction()) return nullptr;
     return scene;
+}
+
+bool StageTest::passIntroduction() {
+    for (int frame = 0; frame < 600 && scene; ++frame) {
+        VaskelGameState* current = scene->getCurrentState();
+        if (dynamic_cast<GameStateBeforeShoot*>(current)) return true;
+        if (auto* explain = dynamic_cast<GameStateExplain*>(current)) {
+            explain->startGame();
+            continue;
+        }
+        if (auto* message = dynamic_cast<GameStateDialog*>(current)) {
+            message->returnGame();
+            continue;
+        }
+        // The tutorial's story and help picture go on with a touch once they have settled.
+        if (dynamic_cast<GameStateTutorial*>(current) && frame % 60 == 59)
+            harness_->tap(engine::Point(160, 300));
+        harness_->step();
+    }
+    return false;
 }
 
 const char* StageTest::stateName() const {

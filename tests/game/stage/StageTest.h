@@ -22,8 +22,10 @@ protected:
     // Boots the harness on a frame of that many pixels (design width 320).
     void boot(const engine::Size& frame = engine::Size(320, 568), int molds = 10);
     // Opens the stage ("area1-3") as the runner's --stage does and steps until it is aiming (its
-    // explain, tutorial or dialog has handed over) and touches reach it.
+    // explain, tutorial or dialog has handed over, see passIntroduction) and touches reach it.
     GameScene* openStage(const std::string& name);
+    // Through the stage's introduction panel, message and tutorial to aiming; whether it got there.
+    bool passIntroduction();
     // Steps until the running state is a T, at most `frames` frames; whether it got there.
     template <typename T>
     bool stepUntilState(int frames);

@@ -92,7 +92,8 @@ jobject contextClassLoader(JNIEnv* env) {
     jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
     jmethodID context = env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
     jobject thread = env->CallStaticObjectMethod(threadClass, current);
-    jobject loader = thread ? env->CallObjectMethod(thread, context) : nullptr;
+    // No JNI call may follow a Java call before the exception check (CheckJNI says so).
+    jobject loader = thread && !env->ExceptionCheck() ? env->CallObjectMethod(thread, context) : nullptr;
     env->DeleteLocalRef(thread);
     env->DeleteLocalRef(threadClass);
     return clearException(env) ? nullptr : loader;

@@ -4,30 +4,27 @@ package org.tarvik.cpp;
 public final class ADController {
     private ADController() {}
 
-    public static void test() {}
+    public static void test() {
+        Services.call("test", s -> {});
+    }
 
     public static void hideIcon() {
-        AppServices services = Services.get();
-        if (services != null) services.showIconAd(false);
+        Services.call("hideIcon", s -> s.showIconAd(false));
     }
 
     public static void showIcon() {
-        AppServices services = Services.get();
-        if (services != null) services.showIconAd(true);
+        Services.call("showIcon", s -> s.showIconAd(true));
     }
 
     public static void setIconAdY(int y) {
-        AppServices services = Services.get();
-        if (services != null) services.setIconAdY(y);
+        Services.call("setIconAdY", s -> s.setIconAdY(y));
     }
 
     public static void setUseIcon(int value, boolean use) {
-        AppServices services = Services.get();
-        if (services != null) services.setUseIconAd(value, use);
+        Services.call("setUseIcon", s -> s.setUseIconAd(value, use));
     }
 
     public static void showOfferwall() {
-        AppServices services = Services.get();
-        if (services != null) services.showOfferWall();
+        Services.call("showOfferwall", AppServices::showOfferWall);
     }
 }

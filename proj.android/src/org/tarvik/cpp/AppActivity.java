@@ -1,29 +1,46 @@
 package org.tarvik.cpp;
 
-import android.app.Activity;
+import android.Manifest;
 import android.app.AlarmManager;
+import android.app.NotificationManager;
 import android.app.PendingIntent;
+import android.content.ActivityNotFoundException;
 import android.content.Intent;
+import android.content.pm.PackageManager;
 import android.net.Uri;
+import android.os.Build;
 import android.os.Bundle;
 import android.util.Log;
-
 import java.io.File;
+import java.io.IOException;
+import org.libsdl.app.SDLActivity;
 
 /**
- * The game's activity: loads the native library and answers the native bridge through AppServices.
- * Bridge calls arrive on the game's thread and are handed to the UI thread, so they return at once.
- * The advertising, push and analytics SDKs are not part of this build: those calls are logged only.
+ * The game's activity. SDL's Android backend (SDLActivity) owns the GL surface, the frame loop,
+ * touches and the lifecycle, loads the libraries below and calls the game library's entry; this class
+ * answers the native bridge through AppServices. Bridge calls arrive on the game's thread: UI work is
+ * handed to the UI thread, so they return at once. No ad network, push service or analytics SDK is
+ * part of this build: those calls keep their state and log.
  */
-public class AppActivity extends Activity implements AppServices {
-    private static final String TAG = "zorvel";
+public class AppActivity extends SDLActivity implements AppServices {
+    static final String TAG = Services.TAG;
+    static final String ANALYTICS_TAG = "Analytics";
+    /** The maker's page of its other games, shown for the offer wall. */
+    static final String OTHER_GAMES_LINK = "https://www.example.com/games";
 
-    static {
-        System.loadLibrary("zorvel");
-    }
+    private static final int PUSH_PERMISSION_REQUEST = 1;
+
+    private int iconAdY;
+    private boolean iconAdVisible;
 
     /** Whether advertising runs in test mode; the native side always answers false. */
-    private static native boolean getTestingAD();
+    static native boolean getTestingAD();
+
+    @Override
+    protected String[] getLibraries() {
+        // The last one is the game, whose SDL_main SDL calls.
+        return new String[] {"SDL2", "SDL2_image", "SDL2_mixer", "SDL2_ttf", "zorvel"};
+    }
 
     @Override
     protected void onCreate(Bundle savedInstanceState) {
@@ -40,35 +57,49 @@ public class AppActivity extends Activity implements AppServices {
 
     @Override
     public String tmpDirPath() {
-        return getCacheDir().getAbsolutePath();
+        File tmp = new File(getCacheDir(), "tmp");
+        if (!tmp.isDirectory() && !tmp.mkdirs()) Log.w(TAG, "cannot create " + tmp);
+        return tmp.getAbsolutePath() + "/";
     }
 
     @Override
     public String cachePath() {
-        File external = getExternalCacheDir();
-        return (external != null ? external : getCacheDir()).getAbsolutePath();
+        return getCacheDir().getAbsolutePath() + "/";
     }
 
     @Override
     public void sendTweetWithImage(String text, String imagePath) {
-        Intent share = new Intent(Intent.ACTION_SEND);
-        share.setType("image/jpeg");
-        share.putExtra(Intent.EXTRA_TEXT, text);
-        share.putExtra(Intent.EXTRA_STREAM, Uri.fromFile(new File(imagePath)));
-        startOnUiThread(Intent.createChooser(share, null));
+        onUiThread("sendTweetWithImage", () -> {
+            Uri picture;
+            try {
+                picture = ShareImageProvider.keep(this, new File(imagePath));
+            } catch (IOException e) {
+                Log.e(TAG, "cannot share the picture " + imagePath, e);
+                sendTweet(text);
+                return;
+            }
+            Intent share = new Intent(Intent.ACTION_SEND);
+            share.setType("image/jpeg");
+            share.putExtra(Intent.EXTRA_TEXT, text);
+            share.putExtra(Intent.EXTRA_STREAM, picture);
+            share.addFlags(Intent.FLAG_GRANT_READ_URI_PERMISSION);
+            startActivity(Intent.createChooser(share, null));
+        });
     }
 
     @Override
     public void sendTweet(String text) {
-        Intent share = new Intent(Intent.ACTION_SEND);
-        share.setType("text/plain");
-        share.putExtra(Intent.EXTRA_TEXT, text);
-        startOnUiThread(Intent.createChooser(share, null));
+        onUiThread("sendTweet", () -> {
+            Intent share = new Intent(Intent.ACTION_SEND);
+            share.setType("text/plain");
+            share.putExtra(Intent.EXTRA_TEXT, text);
+            startActivity(Intent.createChooser(share, null));
+        });
     }
 
     @Override
     public void navigateTo(String link) {
-        startOnUiThread(new Intent(Intent.ACTION_VIEW, Uri.parse(link)));
+        onUiThread("navigateTo", () -> view(link));
     }
 
     @Override
@@ -78,71 +109,100 @@ public class AppActivity extends Activity implements AppServices {
 
     @Override
     public void navigateToAppPage() {
-        navigateTo("market://details?id=" + getPackageName());
+        onUiThread("navigateToAppPage", () -> {
+            try {
+                startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse("market://details?id=" + getPackageName())));
+            } catch (ActivityNotFoundException noStoreApp) {
+                view("https://play.google.com/store/apps/details?id=" + getPackageName());
+            }
+        });
     }
 
     @Override
-    public void scheduleLocalNotification(String title, String content, int fireAtSeconds) {
-        AlarmManager alarms = (AlarmManager) getSystemService(ALARM_SERVICE);
-        alarms.set(AlarmManager.RTC_WAKEUP, fireAtSeconds * 1000L, notificationIntent(title, content));
+    public void scheduleLocalNotification(String title, String content, long fireAtSeconds) {
+        onUiThread("scheduleLocalNotification", () -> {
+            AlarmManager alarms = (AlarmManager) getSystemService(ALARM_SERVICE);
+            // Inexact: a notification that the tree is full may come a little late.
+            alarms.set(AlarmManager.RTC_WAKEUP, fireAtSeconds * 1000L,
+                    LocalNotificationReceiver.pendingIntent(this, title, content));
+        });
     }
 
     @Override
     public void unscheduleLocalNotification() {
-        AlarmManager alarms = (AlarmManager) getSystemService(ALARM_SERVICE);
-        alarms.cancel(notificationIntent("", ""));
+        onUiThread("unscheduleLocalNotification", () -> {
+            AlarmManager alarms = (AlarmManager) getSystemService(ALARM_SERVICE);
+            alarms.cancel(LocalNotificationReceiver.pendingIntent(this, "", ""));
+            NotificationManager notifications = (NotificationManager) getSystemService(NOTIFICATION_SERVICE);
+            notifications.cancel(LocalNotificationReceiver.NOTIFICATION_ID);
+        });
     }
 
     @Override
     public void registerPush() {
-        Log.d(TAG, "push registration is not part of this build");
+        // Nothing sends pushes; what is left is the permission local notifications need (Android 13+).
+        onUiThread("registPush", () -> {
+            if (Build.VERSION.SDK_INT < Build.VERSION_CODES.TIRAMISU) return;
+            if (checkSelfPermission(Manifest.permission.POST_NOTIFICATIONS) == PackageManager.PERMISSION_GRANTED) {
+                return;
+            }
+            requestPermissions(new String[] {Manifest.permission.POST_NOTIFICATIONS}, PUSH_PERMISSION_REQUEST);
+        });
     }
 
     @Override
     public void showIconAd(boolean visible) {
-        Log.d(TAG, "icon ad visible: " + visible);
+        iconAdVisible = visible;
+        Log.d(TAG, "icon ad " + (visible ? "shown" : "hidden") + " at y " + iconAdY);
     }
 
     @Override
     public void setIconAdY(int y) {
-        Log.d(TAG, "icon ad y: " + y);
+        iconAdY = y;
+        Log.d(TAG, "icon ad y " + y + (iconAdVisible ? ", shown" : ", hidden"));
     }
 
     @Override
     public void setUseIconAd(int value, boolean use) {
-        Log.d(TAG, "icon ad use: " + value + " " + use);
+        Log.d(TAG, "icon ad use " + value + " " + use);
     }
 
     @Override
     public void showOfferWall() {
-        Log.d(TAG, "offer wall");
+        onUiThread("showOfferwall", () -> view(OTHER_GAMES_LINK));
     }
 
     @Override
     public void startAnalytics() {
-        Log.d(TAG, "analytics started");
+        Log.d(ANALYTICS_TAG, "setup");
     }
 
     @Override
     public void sendAppView(String screenName) {
-        Log.d(TAG, "screen: " + screenName);
+        Log.d(ANALYTICS_TAG, "screen " + screenName);
     }
 
     @Override
     public void sendEvent(String category, String action, String label, int value) {
-        Log.d(TAG, "event: " + category + " " + action + " " + label + " " + value);
+        Log.d(ANALYTICS_TAG, "event " + category + " " + action + " " + label + " " + value);
     }
 
-    private void startOnUiThread(final Intent intent) {
-        runOnUiThread(() -> startActivity(intent));
+    private void view(String link) {
+        try {
+            startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(link)));
+        } catch (ActivityNotFoundException e) {
+            Log.w(TAG, "nothing can open " + link);
+        }
     }
 
-    // One pending notification at a time: the same request code replaces or cancels it.
-    private PendingIntent notificationIntent(String title, String content) {
-        Intent intent = new Intent(this, LocalNotificationReceiver.class);
-        intent.putExtra(LocalNotificationReceiver.EXTRA_TITLE, title);
-        intent.putExtra(LocalNotificationReceiver.EXTRA_CONTENT, content);
-        return PendingIntent.getBroadcast(this, 0, intent,
-                PendingIntent.FLAG_UPDATE_CURRENT | PendingIntent.FLAG_IMMUTABLE);
+    /** Runs `work` on the UI thread, logging what it throws there. */
+    private void onUiThread(String what, Runnable work) {
+        runOnUiThread(() -> {
+            try {
+                work.run();
+            } catch (RuntimeException e) {
+                Log.e(TAG, what + " failed", e);
+            }
+        });
     }
 }

@@ -2,7 +2,7 @@ package org.tarvik.cpp;
 
 /**
  * What the native bridge classes need from the platform. The activity implements it on Android;
- * tests install a recording one. Kept free of Android types so the bridge classes build on any JDK.
+ * tests install a recording one. Kept free of Android types.
  */
 public interface AppServices {
     String tmpDirPath();
@@ -20,7 +20,7 @@ public interface AppServices {
     void navigateToAppPage();
 
     /** @param fireAtSeconds the moment to notify, in seconds since the Unix epoch */
-    void scheduleLocalNotification(String title, String content, int fireAtSeconds);
+    void scheduleLocalNotification(String title, String content, long fireAtSeconds);
 
     void unscheduleLocalNotification();
 

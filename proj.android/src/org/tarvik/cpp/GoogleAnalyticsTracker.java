@@ -5,17 +5,14 @@ public final class GoogleAnalyticsTracker {
     private GoogleAnalyticsTracker() {}
 
     public static void setup() {
-        AppServices services = Services.get();
-        if (services != null) services.startAnalytics();
+        Services.call("setup", AppServices::startAnalytics);
     }
 
     public static void sendAppView(String screenName) {
-        AppServices services = Services.get();
-        if (services != null) services.sendAppView(screenName);
+        Services.call("sendAppView", s -> s.sendAppView(screenName));
     }
 
     public static void sendEvent(String category, String action, String label, int value) {
-        AppServices services = Services.get();
-        if (services != null) services.sendEvent(category, action, label, value);
+        Services.call("sendEvent", s -> s.sendEvent(category, action, label, value));
     }
 }

@@ -5,52 +5,47 @@ public final class NativeService {
     private NativeService() {}
 
     public static String getTmpDirPath() {
-        AppServices services = Services.get();
-        return services != null ? services.tmpDirPath() : "";
+        return Services.ask("getTmpDirPath", AppServices::tmpDirPath);
     }
 
     public static String getCachePath() {
-        AppServices services = Services.get();
-        return services != null ? services.cachePath() : "";
+        return Services.ask("getCachePath", AppServices::cachePath);
     }
 
     public static void sendTweetWithImage(String text, String imagePath) {
-        AppServices services = Services.get();
-        if (services != null) services.sendTweetWithImage(text, imagePath);
+        Services.call("sendTweetWithImage", s -> s.sendTweetWithImage(text, imagePath));
     }
 
     public static void sendTweet(String text) {
-        AppServices services = Services.get();
-        if (services != null) services.sendTweet(text);
+        Services.call("sendTweet", s -> s.sendTweet(text));
     }
 
     public static void navigateTo(String link) {
-        AppServices services = Services.get();
-        if (services != null) services.navigateTo(link);
+        Services.call("navigateTo", s -> s.navigateTo(link));
     }
 
     public static void navigateToReview() {
-        AppServices services = Services.get();
-        if (services != null) services.navigateToReview();
+        Services.call("navigateToReview", AppServices::navigateToReview);
     }
 
     public static void navigateToAppPage() {
-        AppServices services = Services.get();
-        if (services != null) services.navigateToAppPage();
+        Services.call("navigateToAppPage", AppServices::navigateToAppPage);
     }
 
-    public static void scheduleLocalNotification(String title, String content, int fireAtSeconds) {
-        AppServices services = Services.get();
-        if (services != null) services.scheduleLocalNotification(title, content, fireAtSeconds);
+    /**
+     * @param fireTime seconds since the Unix epoch, as an unsigned 32-bit number (the native side
+     *     passes the low 32 bits), so times after January 2038 arrive too
+     */
+    public static void scheduleLocalNotification(String title, String content, int fireTime) {
+        long fireAtSeconds = Integer.toUnsignedLong(fireTime);
+        Services.call("scheduleLocalNotification", s -> s.scheduleLocalNotification(title, content, fireAtSeconds));
     }
 
     public static void unscheduleLocalNotification() {
-        AppServices services = Services.get();
-        if (services != null) services.unscheduleLocalNotification();
+        Services.call("unscheduleLocalNotification", AppServices::unscheduleLocalNotification);
     }
 
     public static void registPush() {
-        AppServices services = Services.get();
-        if (services != null) services.registerPush();
+        Services.call("registPush", AppServices::registerPush);
     }
 }

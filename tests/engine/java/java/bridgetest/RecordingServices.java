@@ -40,7 +40,7 @@ public final class RecordingServices implements AppServices {
     @Override public void navigateTo(String link) { note("navigateTo", link); }
     @Override public void navigateToReview() { note("review"); }
     @Override public void navigateToAppPage() { note("appPage"); }
-    @Override public void scheduleLocalNotification(String title, String content, int fireAtSeconds) {
+    @Override public void scheduleLocalNotification(String title, String content, long fireAtSeconds) {
         note("schedule", title, content, fireAtSeconds);
     }
     @Override public void unscheduleLocalNotification() { note("unschedule"); }

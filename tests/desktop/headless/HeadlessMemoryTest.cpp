@@ -21,9 +21,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // What the GL driver kept per frame grew with the frame's pixels, so GL frames are of a size where
+    // it shows; the software renderer's are small, to keep the run short.
     RunnerResult run(int frames) {
+        std::string size = std::string(GetParam()) == "software" ? "160x284" : "320x568";
         RunnerResult result =
-            runRunner({"--headless", "--renderer", GetParam(), "--size", "320x568", "--frames",
+            runRunner({"--headless", "--renderer", GetParam(), "--size", size, "--frames",
                        std::to_string(frames), "--seed", "1", "--data", (dir_ / "data").string()});
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result;

@@ -1,4 +1,9 @@
-# Every library here comes from a Debian 12 package; scripts/setup installs them.
+# Every library here comes from a Debian 12 package; scripts/setup installs them. On Android the same
+# targets come from pinned source releases instead.
+if(ANDROID)
+  include(ZorvelAndroidDependencies)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(box2d REQUIRED)
 find_package(SDL2 REQUIRED)

@@ -251,6 +251,11 @@ TEST_F(AndroidSideTest, EveryBridgeFunctionReachesJavaIntactAndDoesItsWork) {
     }
 }
 
+TEST_F(AndroidSideTest, TheGameKeepsItsDataInTheAppsPrivateFiles) {
+    EXPECT_EQ(JavaBridge::callStaticStringMethod(kProbe, "mainArguments", "()Ljava/lang/String;"),
+              "--data " + cacheDir() + "/files/");
+}
+
 TEST_F(AndroidSideTest, EveryClassTheManifestNamesExists) {
     EXPECT_EQ(JavaBridge::callStaticStringMethod("jvmtest/AndroidApp", "missingManifestClasses",
                                                  "(Ljava/lang/String;)Ljava/lang/String;",

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"caution_dec_molds", "unlocked_area"},
                    {{"unlocked_area", 0, {}, {kNotice2}, {kCaution}, {"caution_dec_molds"}},
                     {"caution_dec_molds", 0, {kShow}, {kCaution}, {}, {}}}},
-        PromptCase{"english_caution_and_notice_leave_the_ads_alone",
+        PromptCase{"english_caution_and_notice_never_show_the_ads",
                    engine::Language::English,
                    {kFirst, kNotice3, kNotice4, kAccept},
                    1,

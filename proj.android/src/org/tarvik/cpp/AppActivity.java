@@ -42,6 +42,12 @@ public class AppActivity extends SDLActivity implements AppServices {
         return new String[] {"SDL2", "SDL2_image", "SDL2_mixer", "SDL2_ttf", "zorvel"};
     }
 
+    /** What SDL hands to SDL_main: the game keeps the player's data in the app's private files. */
+    @Override
+    protected String[] getArguments() {
+        return new String[] {"--data", getFilesDir().getAbsolutePath() + "/"};
+    }
+
     @Override
     protected void onCreate(Bundle savedInstanceState) {
         super.onCreate(savedInstanceState);

@@ -1,8 +1,6 @@
 package org.tarvik.cpp;
 
 import android.util.Log;
-import java.util.function.Consumer;
-import java.util.function.Function;
 
 /**
  * The installed platform services, through which the three bridge classes reach the activity. The
@@ -13,6 +11,15 @@ public final class Services {
     static final String TAG = "zorvel";
 
     private static volatile AppServices current;
+
+    /** One bridge call's work (java.util.function needs a newer Android than the game supports). */
+    interface Call {
+        void on(AppServices services);
+    }
+
+    interface Question {
+        String of(AppServices services);
+    }
 
     private Services() {}
 
@@ -25,28 +32,28 @@ public final class Services {
     }
 
     /** Runs one bridge call on the installed services; `what` names it in the log. */
-    static void call(String what, Consumer<AppServices> action) {
+    static void call(String what, Call action) {
         AppServices services = current;
         if (services == null) {
             Log.d(TAG, what + ": no activity attached yet");
             return;
         }
         try {
-            action.accept(services);
+            action.on(services);
         } catch (RuntimeException e) {
             Log.e(TAG, what + " failed", e);
         }
     }
 
     /** A string answer of the installed services; "" before the activity is attached or on failure. */
-    static String ask(String what, Function<AppServices, String> getter) {
+    static String ask(String what, Question getter) {
         AppServices services = current;
         if (services == null) {
             Log.d(TAG, what + ": no activity attached yet");
             return "";
         }
         try {
-            String answer = getter.apply(services);
+            String answer = getter.of(services);
             return answer != null ? answer : "";
         } catch (RuntimeException e) {
             Log.e(TAG, what + " failed", e);

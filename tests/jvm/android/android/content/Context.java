@@ -23,6 +23,10 @@ public abstract class Context {
         return new File(Recording.cacheDir);
     }
 
+    public File getFilesDir() {
+        return new File(Recording.cacheDir, "files");
+    }
+
     public ApplicationInfo getApplicationInfo() {
         ApplicationInfo info = new ApplicationInfo();
         info.icon = 0x7f010000;

@@ -12,6 +12,10 @@ public class SDLActivity extends Activity {
         return new String[] {"SDL2", "main"};
     }
 
+    protected String[] getArguments() {
+        return new String[0];
+    }
+
     @Override
     protected void onCreate(Bundle savedInstanceState) {
         super.onCreate(savedInstanceState);

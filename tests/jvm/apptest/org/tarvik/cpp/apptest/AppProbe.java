@@ -64,6 +64,14 @@ public final class AppProbe {
                 }));
     }
 
+    /** The arguments SDL's activity would hand to SDL_main. */
+    public static String mainArguments() throws ReflectiveOperationException {
+        Object activity = jvmtestActivity();
+        java.lang.reflect.Method arguments = activity.getClass().getDeclaredMethod("getArguments");
+        arguments.setAccessible(true);
+        return String.join(" ", (String[]) arguments.invoke(activity));
+    }
+
     public static void withoutStoreApp() {
         Recording.unhandledSchemes.add("market");
     }

@@ -45,14 +45,15 @@ void AreaData::init(const engine::PropertyMap& map, const std::string& fileName)
     }
 }
 
-// "" opens the area at once; otherwise "<area ID>/<stars>". A malformed condition is reported and
+// "" opens the area at once; otherwise "<area ID>/<stars>", split on "/" with empty pieces dropped
+// (pieces after the stars are not read). A condition without an area and a star count is reported and
 // leaves the area open rather than locked for good.
 void AreaData::readLockCondition(const CatalogReader& reader) {
     std::string condition = reader.requireString("unlockCondition");
     hasLockCondition = false;
     if (condition.empty()) return;
     std::vector<std::string> parts = vask::split(condition, "/");
-    int stars = parts.size() == 2 ? parseStarCount(parts[1]) : -1;
+    int stars = parts.size() >= 2 ? parseStarCount(parts[1]) : -1;
     if (stars < 0) {
         reader.report("\"unlockCondition\" \"" + condition + "\" is not <area ID>/<stars>");
         return;

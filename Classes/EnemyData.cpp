@@ -1,6 +1,7 @@
 #include "EnemyData.h"
 
 #include "CatalogReader.h"
+#include "Vask.h"
 #include "engine/render/Sprite.h"
 
 void EnemyData::init(const engine::PropertyMap& entry, const std::string& where) {
@@ -13,5 +14,5 @@ void EnemyData::init(const engine::PropertyMap& entry, const std::string& where)
 }
 
 engine::Sprite* EnemyData::makeShape() const {
-    return engine::Sprite::createWithSpriteFrameName(name + "_shape.png");
+    return vask::makeSprite(name + "_shape.png");
 }

@@ -23,7 +23,7 @@ public:
 
     // Reads "numBroken"; `where` names the entry in content error reports.
     void init(const engine::PropertyMap& entry, const std::string& where);
-    // A new sprite of the frame "<name>_shape.png".
+    // A new sprite of the frame "<name>_shape.png"; an empty sprite and a log line when it is missing.
     engine::Sprite* makeShape() const;
 
 private:

@@ -52,6 +52,7 @@ public:
     virtual void setEnemy(B2BodyNode* newEnemy) { enemy = newEnemy; }
     // Retained until this state ends.
     void setPreviousState(VaskelGameState* state);
+    VaskelGameState* getPreviousState() const { return previousState.get(); }
 
     void startUp() override;
     void endState() override;

@@ -1,6 +1,5 @@
 #include "PatternedBodyNode.h"
 
-#include <SDL.h>
 #include <box2d/b2_fixture.h>
 
 #include <algorithm>
@@ -19,9 +18,6 @@ constexpr const char* kTag = "physics";
 constexpr float kPointsPerMetre = Box2DUtil::kPointsPerMetre;
 constexpr float kDegreesPerRadian = Box2DUtil::kDegreesPerRadian;
 constexpr int kCircleSteps = 36;
-// Renderers that do not say how large a texture may be get this, in pixels (every GLES2 phone of the
-// game's era manages it).
-constexpr int kFallbackTextureSide = 4096;
 
 const engine::Color4F kWhite(1, 1, 1, 1);
 const engine::Color4F kBlack(0, 0, 0, 1);
@@ -33,11 +29,7 @@ engine::Point toPoints(const b2Vec2& v) {
 
 // The largest side, in points, of a texture the renderer makes.
 float largestTextureSide() {
-    SDL_RendererInfo info{};
-    int pixels = kFallbackTextureSide;
-    if (SDL_GetRendererInfo(engine::RenderDevice::getInstance().getRenderer(), &info) == 0 &&
-        info.max_texture_width > 0 && info.max_texture_height > 0)
-        pixels = std::min(info.max_texture_width, info.max_texture_height);
+    int pixels = engine::RenderDevice::getInstance().getMaxTextureSide();
     return static_cast<float>(pixels) / engine::Director::getInstance()->getContentScaleFactor();
 }
 

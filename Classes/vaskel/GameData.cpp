@@ -31,27 +31,26 @@ engine::Settings* settings() {
     return engine::Settings::getInstance();
 }
 
-// A saved whole number in [low, high]. A value that does not read back as a whole number (a string,
-// a real, a boolean) gives the default, one out of range is clamped; both are logged.
-int64_t readWholeNumber(const char* key, int64_t fallback, int64_t low, int64_t high) {
-    std::string text = settings()->getStringForKey(key, "");
-    if (text.empty()) return fallback;
-    int64_t value = settings()->getInteger64ForKey(key, fallback);
-    if (std::to_string(value) != text) {
-        engine::logError(kTag, "setting \"%s\" holds \"%s\", not a whole number; using %lld", key,
-                         text.c_str(), static_cast<long long>(fallback));
-        return fallback;
+const char* kindName(engine::PropertyValue::Type type) {
+    using Type = engine::PropertyValue::Type;
+    switch (type) {
+        case Type::Null:
+            return "nothing";
+        case Type::Integer:
+            return "a whole number";
+        case Type::Float:
+        case Type::Double:
+            return "a real number";
+        case Type::Bool:
+            return "a boolean";
+        case Type::String:
+            return "a string";
+        case Type::Vector:
+            return "an array";
+        case Type::Map:
+            return "a dictionary";
     }
-    int64_t clamped = std::clamp(value, low, high);
-    if (clamped != value) {
-        engine::logError(kTag, "setting \"%s\" is %lld, out of range; using %lld", key,
-                         static_cast<long long>(value), static_cast<long long>(clamped));
-    }
-    return clamped;
-}
-
-int readCount(const char* key, int fallback) {
-    return static_cast<int>(readWholeNumber(key, fallback, 0, INT_MAX));
+    return "an unknown value";
 }
 
 }  // namespace
@@ -71,6 +70,36 @@ GameData::GameData() {
     loadFlags();
     loadGetMoldTypes();
     loadSetting();
+}
+
+// Whether the setting holds a value of the kind the store writes under the key. An absent key is not;
+// a value of another kind is not either and is logged, once per key, since the default is used
+// instead (and written over it at the next save).
+bool GameData::isSavedAs(const char* key, engine::PropertyValue::Type kind) {
+    engine::PropertyValue::Type saved = settings()->getTypeForKey(key);
+    if (saved == kind || saved == engine::PropertyValue::Type::Null) return saved == kind;
+    if (reportedKinds.insert(key).second) {
+        engine::logError(kTag, "setting \"%s\" holds %s, not %s; using the default", key, kindName(saved),
+                         kindName(kind));
+    }
+    return false;
+}
+
+// A saved whole number in [low, high]: a value of another kind gives the default, one out of range is
+// clamped; both are logged.
+int64_t GameData::readWholeNumber(const char* key, int64_t fallback, int64_t low, int64_t high) {
+    if (!isSavedAs(key, engine::PropertyValue::Type::Integer)) return fallback;
+    int64_t value = settings()->getInteger64ForKey(key, fallback);
+    int64_t clamped = std::clamp(value, low, high);
+    if (clamped != value) {
+        engine::logError(kTag, "setting \"%s\" is %lld, out of range; using %lld", key,
+                         static_cast<long long>(value), static_cast<long long>(clamped));
+    }
+    return clamped;
+}
+
+int GameData::readCount(const char* key, int fallback) {
+    return static_cast<int>(readWholeNumber(key, fallback, 0, INT_MAX));
 }
 
 void GameData::loadMolds() {
@@ -184,7 +213,9 @@ void GameData::setMoldTypeGet(MoldType* type) {
 
 void GameData::loadGetMoldTypes() {
     gotMoldTypes.clear();
-    std::string saved = settings()->getStringForKey("moldTypes", "mold");
+    std::string saved = isSavedAs("moldTypes", engine::PropertyValue::Type::String)
+                            ? settings()->getStringForKey("moldTypes")
+                            : "mold";
     for (const std::string& key : vask::split(saved, ",")) {
         MoldType* type = MoldTypeHolder::getInstance()->getTypeByKey(key);
         if (!type) {
@@ -218,7 +249,13 @@ void GameData::getSpecialMold() {
         engine::logError(kTag, "getSpecialMold: no special mold is waiting");
         return;
     }
-    setMoldTypeGet(waiting);
+    // Only a damaged save waits for a type already held: the wait ends without a second copy.
+    if (isMoldTypeGet(waiting)) {
+        engine::logError(kTag, "getSpecialMold: %s is already held; the wait ends and nothing is added",
+                         waiting->getName().c_str());
+    } else {
+        setMoldTypeGet(waiting);
+    }
     waitSpecialMoldID = -1;
     settings()->setIntegerForKey("waitSpecialMoldID", waitSpecialMoldID);
     settings()->flush();
@@ -373,7 +410,8 @@ void GameData::setNotifyEnabled(bool value) {
 }
 
 void GameData::loadSetting() {
-    notifyEnabled = settings()->getBoolForKey("notifyEnabled", false);
+    notifyEnabled = isSavedAs("notifyEnabled", engine::PropertyValue::Type::Bool) &&
+                    settings()->getBoolForKey("notifyEnabled");
 }
 
 void GameData::saveSetting() {

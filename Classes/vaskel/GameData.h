@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,6 +89,9 @@ public:
 
 private:
     GameData();
+    bool isSavedAs(const char* key, engine::PropertyValue::Type kind);
+    int64_t readWholeNumber(const char* key, int64_t fallback, int64_t low, int64_t high);
+    int readCount(const char* key, int fallback);
     void loadMolds();
     void clampMoldCounts();
     void useSavedMoldType(int id);
@@ -111,4 +115,6 @@ private:
     // False while a damaged file could not be kept aside: it must not be written over.
     bool userDataWritable = true;
     bool flagsWritable = true;
+    // Settings already reported as holding a value of the wrong kind.
+    std::set<std::string> reportedKinds;
 };

@@ -62,6 +62,15 @@ void Settings::setIntegerForKey(const std::string& key, int value) {
     set(key, PropertyValue(value));
 }
 
+bool Settings::hasKey(const std::string& key) {
+    return find(key) != nullptr;
+}
+
+PropertyValue::Type Settings::getTypeForKey(const std::string& key) {
+    const PropertyValue* value = find(key);
+    return value ? value->getType() : PropertyValue::Type::Null;
+}
+
 int64_t Settings::getInteger64ForKey(const std::string& key, int64_t defaultValue) {
     const PropertyValue* value = find(key);
     return value ? value->asInt64() : defaultValue;

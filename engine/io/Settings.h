@@ -43,6 +43,11 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
     void setStringForKey(const std::string& key, const std::string& value);
 
+    // Whether the store holds the key, and the kind of its value (Null when it does not), so a caller
+    // can tell a value of another kind from an absent one.
+    bool hasKey(const std::string& key);
+    PropertyValue::Type getTypeForKey(const std::string& key);
+
     // Writes the store if anything changed since the last successful flush. False (logged) when it
     // could not be written; the changes then stay pending for the next flush.
     bool flush();

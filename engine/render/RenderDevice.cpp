@@ -1,5 +1,6 @@
 #include "engine/render/RenderDevice.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -45,6 +46,15 @@ SDL_Renderer* RenderDevice::getRenderer() {
         useRenderer(renderer, true);
     }
     return renderer_;
+}
+
+int RenderDevice::getMaxTextureSide() {
+    SDL_RendererInfo info{};
+    SDL_Renderer* renderer = getRenderer();
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
+        return std::min(info.max_texture_width, info.max_texture_height);
+    return kUnreportedMaxTextureSide;
 }
 
 RenderContext& RenderDevice::getContext() {

@@ -24,6 +24,11 @@ public:
     void uninstall(SDL_Renderer* renderer);
 
     SDL_Renderer* getRenderer();
+    // The largest side, in pixels, of a texture the renderer makes: the smaller of its width and height
+    // limits, or kUnreportedMaxTextureSide when the renderer does not say.
+    int getMaxTextureSide();
+    // Every GLES2 phone of the game's era manages textures of this side.
+    static constexpr int kUnreportedMaxTextureSide = 4096;
     RenderContext& getContext();
     // The context when a renderer is in use, without making the fallback one.
     RenderContext* findContext() const { return context_.get(); }

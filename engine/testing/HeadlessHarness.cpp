@@ -70,6 +70,10 @@ void HeadlessHarness::touchEnded(const Point& location, int id) {
     Director::getInstance()->queueTouch(TouchPhase::Ended, id, location);
 }
 
+void HeadlessHarness::touchCancelled(const Point& location, int id) {
+    Director::getInstance()->queueTouch(TouchPhase::Cancelled, id, location);
+}
+
 void HeadlessHarness::tap(const Point& location, int id) {
     touchBegan(location, id);
     step();

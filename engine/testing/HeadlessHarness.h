@@ -40,6 +40,8 @@ public:
     void touchBegan(const Point& location, int id = 0);
     void touchMoved(const Point& location, int id = 0);
     void touchEnded(const Point& location, int id = 0);
+    // The platform took the touch away (a call, a system gesture): no end comes for it.
+    void touchCancelled(const Point& location, int id = 0);
     // Began, one frame, ended, one frame.
     void tap(const Point& location, int id = 0);
 

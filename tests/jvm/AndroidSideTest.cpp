@@ -32,6 +32,19 @@ std::string cacheDir() {
     return (fs::temp_directory_path() / ("zorvel-jvm-" + std::to_string(getpid())) / kPackageCache).string();
 }
 
+std::string apkPath() {
+    return (fs::path(cacheDir()).parent_path() / "app.apk").string();
+}
+
+void writeWhole(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class AndroidEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -42,7 +55,10 @@ public:
         ASSERT_NE(vm, nullptr);
         JNIEnv* env = nullptr;
         ASSERT_EQ(vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6), JNI_OK);
-        setCacheDir(env);
+        setStaticString(env, "cacheDir", cacheDir());
+        setStaticString(env, "assetsDir", ZORVEL_SOURCE_DIR "/tests/jvm/assets-fixture");
+        writeWhole(apkPath(), "version 1");
+        setStaticString(env, "apkPath", apkPath());
         std::string failure =
             jvmtest::callStatic(env, "jvmtest/AndroidApp", "start", "(Ljava/lang/String;)Ljava/lang/String;",
                                 {std::string(ANDROID_APP_JAR) + ":" + ANDROID_APP_TEST_JAR});
@@ -53,10 +69,10 @@ public:
     void TearDown() override { fs::remove_all(fs::path(cacheDir()).parent_path()); }
 
 private:
-    static void setCacheDir(JNIEnv* env) {
+    static void setStaticString(JNIEnv* env, const char* name, const std::string& value) {
         jclass recording = env->FindClass(kRecording);
-        jfieldID field = env->GetStaticFieldID(recording, "cacheDir", "Ljava/lang/String;");
-        jstring path = JavaBridge::newString(env, cacheDir());
+        jfieldID field = env->GetStaticFieldID(recording, name, "Ljava/lang/String;");
+        jstring path = JavaBridge::newString(env, value);
         env->SetStaticObjectField(recording, field, path);
         env->DeleteLocalRef(path);
         env->DeleteLocalRef(recording);
@@ -80,10 +96,6 @@ int drainUiThread() {
 
 std::string startedIntent(int index) {
     return JavaBridge::callStaticStringMethod(kProbe, "startedIntent", "(I)Ljava/lang/String;", {index});
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 struct Row {
@@ -229,14 +241,34 @@ protected:
     void SetUp() override {
         ASSERT_NE(jvmtest::testJvm(), nullptr);
         clearRecording();
-        writeFile(kPicture, "a JPEG, as far as anyone checks");
+        writeWhole(kPicture, "a JPEG, as far as anyone checks");
     }
 };
 
 TEST_F(AndroidSideTest, TheLibraryWasLoadedByTheJvmAndAnswersThatAdsAreNotInTestMode) {
     // onCreate logged what the native getTestingAD answered.
     JavaBridge::callStaticVoidMethod("jvmtest/AndroidApp", "recreate", "()V");
-    EXPECT_EQ(recorded(), "D/zorvel: testing ads: false");
+    EXPECT_NE(recorded().find("D/zorvel: testing ads: false"), std::string::npos) << recorded();
+}
+
+TEST_F(AndroidSideTest, TheContentIsUnpackedOncePerInstalledApkBeforeTheGameStarts) {
+    const fs::path unpacked = cacheDir() + "/files/assets";
+    const fs::path fixture = ZORVEL_SOURCE_DIR "/tests/jvm/assets-fixture";
+    for (const char* file : {"top.txt", "gamedata/inner.txt", "gamedata/deeper/日本語.txt"}) {
+        EXPECT_EQ(readWhole(unpacked / file), readWhole(fixture / file)) << file;
+        EXPECT_FALSE(readWhole(fixture / file).empty()) << file;
+    }
+    const std::string told = "setenv ZORVEL_ASSETS=" + unpacked.string() + "/";
+    JavaBridge::callStaticVoidMethod("jvmtest/AndroidApp", "recreate", "()V");
+    EXPECT_EQ(recorded(), told + "\nD/zorvel: testing ads: false") << "the same APK: nothing copied again";
+
+    writeWhole(unpacked / "stale.txt", "left by an older version");
+    writeWhole(apkPath(), "version 2, updated");
+    clearRecording();
+    JavaBridge::callStaticVoidMethod("jvmtest/AndroidApp", "recreate", "()V");
+    EXPECT_EQ(recorded(), "D/zorvel: unpacked 3 content files\n" + told + "\nD/zorvel: testing ads: false");
+    EXPECT_FALSE(fs::exists(unpacked / "stale.txt"));
+    EXPECT_EQ(readWhole(unpacked / "top.txt"), readWhole(fixture / "top.txt"));
 }
 
 TEST_F(AndroidSideTest, EveryBridgeFunctionReachesJavaIntactAndDoesItsWork) {
@@ -274,7 +306,7 @@ TEST_F(AndroidSideTest, JavaMethodsReturnBeforeTheirWorkIsDone) {
 TEST_F(AndroidSideTest, ASharedPictureIsServedReadOnlyUnderTheOneContentUriOnly) {
     NativeService::sendTweetWithImage("一枚目", kPicture);
     drainUiThread();
-    writeFile(kPicture, "second picture");
+    writeWhole(kPicture, "second picture");
     auto open = [](const std::string& uri, const char* mode) {
         return JavaBridge::callStaticStringMethod(
             kProbe, "openShared", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", {uri, mode});

@@ -61,6 +61,37 @@ TEST_F(SettingsTest, ValuesSurviveFlushAndRestart) {
     EXPECT_TRUE(readPlistFile(dir_.file(Settings::kFileName), PlistRoot::Map).ok());
 }
 
+TEST_F(SettingsTest, SaysWhetherAKeyIsStoredAndTheKindOfItsValue) {
+    using Type = PropertyValue::Type;
+    struct Case {
+        const char* key;
+        PropertyValue value;
+        Type type;
+    };
+    const Case cases[] = {
+        {"curMolds", PropertyValue(12), Type::Integer},
+        {"releaseVersion", PropertyValue(1.5), Type::Double},
+        {"notifyEnabled", PropertyValue(true), Type::Bool},
+        {"moldTypes", PropertyValue("mold,pink"), Type::String},
+        {"waitMolds", PropertyValue(PropertyVector{PropertyValue(1)}), Type::Vector},
+        {"harvestMoldTotal", PropertyValue(PropertyMap{{"a", PropertyValue(1)}}), Type::Map},
+    };
+    PropertyMap file;
+    for (const Case& c : cases) file[c.key] = c.value;
+    ASSERT_TRUE(writeMapToFile(file, dir_.file(Settings::kFileName)));
+    restart();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(settings_->hasKey(c.key));
+        EXPECT_EQ(settings_->getTypeForKey(c.key), c.type);
+    }
+    EXPECT_FALSE(settings_->hasKey("lastUpdate"));
+    EXPECT_EQ(settings_->getTypeForKey("lastUpdate"), Type::Null);
+    settings_->setInteger64ForKey("lastUpdate", 7);
+    EXPECT_TRUE(settings_->hasKey("lastUpdate"));
+    EXPECT_EQ(settings_->getTypeForKey("lastUpdate"), Type::Integer);
+}
+
 TEST_F(SettingsTest, UnflushedChangesAreNotOnDisk) {
     settings_->setIntegerForKey("curMolds", 3);
     ASSERT_TRUE(settings_->flush());

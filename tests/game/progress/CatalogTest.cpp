@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "AreaData.h"
 #include "AreaHolder.h"
 #include "BundleString.h"
 #include "BundleStringHolder.h"
@@ -9,6 +10,8 @@
 #include "ProgressFixture.h"
 #include "TutorialHelper.h"
 #include "engine/core/Device.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Sprite.h"
 
 namespace progress_test {
 namespace {
@@ -75,6 +78,42 @@ TEST_F(Catalog, LockConditionsOfAreas) {
     EXPECT_EQ(holder->getAreaByID("area1")->getAllAreaStars(), 8);
     EXPECT_EQ(holder->getAreaByID("area2")->getBgName(), "bg_caves.png");
     EXPECT_EQ(holder->getAreaByID("area3")->getAllAreaStars(), 0);
+}
+
+TEST_F(Catalog, LockConditionTextIsSplitOnSlashesWithEmptyPiecesDropped) {
+    struct Case {
+        const char* text;
+        bool locked;
+        std::pair<std::string, int> condition;
+    };
+    const Case cases[] = {
+        {"area1/12", true, {"area1", 12}},
+        {"area1/12/x", true, {"area1", 12}},
+        {"/area1//12/", true, {"area1", 12}},
+        {"area2/0", true, {"area2", 0}},
+        // Text it cannot read leaves the area open, with a line.
+        {"area1", false, {}},
+        {"area1//", false, {}},
+        {"area1/twelve", false, {}},
+        {"area1/-3", false, {}},
+        {"area1/99999999999", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        size_t before = errors("catalog").size();
+        engine::PropertyMap map{{"areaName_jp", "A"},
+                                {"areaName_en", "A"},
+                                {"bgName", "bg.png"},
+                                {"levels", engine::PropertyVector{}},
+                                {"unlockCondition", c.text}};
+        AreaData area;
+        area.init(map, "lock.plist");
+        EXPECT_EQ(area.getHasLockCondition(), c.locked);
+        if (c.locked) {
+            EXPECT_EQ(area.getLockCondition(), c.condition);
+        }
+        EXPECT_EQ(errors("catalog").size() - before, c.locked ? 0u : 1u);
+    }
 }
 
 TEST_F(Catalog, StageFieldsAndOptionalKeys) {
@@ -212,6 +251,15 @@ TEST_F(Catalog, EnemyKindsNumberedFromOne) {
     EXPECT_EQ(b->getName(), "robo_b");
     EXPECT_EQ(holder->getDataByName("robo_z"), nullptr);
     EXPECT_EQ(logged("catalog", "no enemy kind named \"robo_z\""), 1u);
+}
+
+TEST_F(Catalog, EnemyShapeWithoutItsFrameIsAnEmptySpriteAndALogLine) {
+    EnemyData* a = EnemyDataHolder::getInstance()->getDataByName("robo_a");
+    ASSERT_NE(a, nullptr);
+    engine::RefPtr<engine::Sprite> shape = a->makeShape();  // no atlas of robo_a is loaded
+    ASSERT_NE(shape.get(), nullptr);
+    EXPECT_EQ(shape->getContentSize().width, 0.0f);
+    EXPECT_EQ(logged("game", "no sprite frame robo_a_shape.png"), 1u);
 }
 
 TEST_F(Catalog, BundleStringKeepsTheFirstTextOfEachLanguage) {

@@ -124,6 +124,40 @@ TEST_F(Damaged, MoldCountsAreClampedOrSkipped) {
     }
 }
 
+// A saved value of another kind than the store writes gives the default and one line, however often
+// the store reads it.
+TEST_F(Damaged, ValueOfTheWrongKindIsLoggedOnceAndTheDefaultUsed) {
+    struct Case {
+        const char* key;
+        engine::PropertyValue value;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"lastUpdate", "yesterday",
+         "setting \"lastUpdate\" holds a string, not a whole number; using the default"},
+        {"waitMolds", 12.0,
+         "setting \"waitMolds\" holds a real number, not a whole number; using the default"},
+        {"moldTypes", 3, "setting \"moldTypes\" holds a whole number, not a string; using the default"},
+        {"notifyEnabled", "yes",
+         "setting \"notifyEnabled\" holds a string, not a boolean; using the default"},
+        {"curMolds", engine::PropertyVector{engine::PropertyValue(4)},
+         "setting \"curMolds\" holds an array, not a whole number; using the default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        restartStore();
+        writePlist("settings.plist", {{c.key, c.value}});
+        harness().log().clear();
+        GameData* data = GameData::getInstance();
+        for (int i = 0; i < 3; ++i) data->updateMold();
+        data->loadGetMoldTypes();
+        data->loadSetting();
+        EXPECT_EQ(logged("gamedata", c.report), 1u);
+        EXPECT_EQ(data->getAllMoldType(), (std::vector<MoldType*>{type("mold")}));
+        EXPECT_FALSE(data->getNotifyEnabled());
+    }
+}
+
 // A harvest total read back clamped to the largest count stays there through later harvests.
 TEST_F(Damaged, HarvestTotalStaysAtTheLargestCount) {
     writePlist("settings.plist", {{"harvestMoldTotal", int64_t{1} << 40}, {"waitMolds", 10}});

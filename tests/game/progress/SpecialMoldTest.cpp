@@ -147,6 +147,21 @@ TEST_F(SpecialMold, TakingTheWaitingMoldSavesTheCollectionAtOnce) {
     EXPECT_EQ(saved.get("waitSpecialMoldID").asInt(), -1);
 }
 
+// Only a damaged save gets here: the wait ends and the collection keeps one of each type.
+TEST_F(SpecialMold, TakingAWaitingTypeAlreadyHeldEndsTheWaitAndAddsNothing) {
+    settings()->setStringForKey("moldTypes", "mold,king");
+    settings()->setIntegerForKey("waitSpecialMoldID", 3);
+    GameData* data = GameData::getInstance();
+    data->getSpecialMold();
+    EXPECT_EQ(data->getWaitSpecialMoldID(), -1);
+    EXPECT_EQ(data->getAllMoldType(), (std::vector<MoldType*>{type("mold"), type("king")}));
+    EXPECT_EQ(logged("gamedata", "getSpecialMold: king is already held; the wait ends and nothing is added"),
+              1u);
+    engine::PropertyMap saved = readPlist("settings.plist");
+    EXPECT_EQ(saved.get("moldTypes").asString(), "mold,king");
+    EXPECT_EQ(saved.get("waitSpecialMoldID").asInt(), -1);
+}
+
 TEST_F(SpecialMold, TakingWithNothingWaitingDoesNothing) {
     GameData* data = GameData::getInstance();
     data->getSpecialMold();

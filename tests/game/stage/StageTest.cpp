@@ -2,8 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <typeinfo>
+
+#include <box2d/b2_world.h>
 
 #include "AreaHolder.h"
 #include "BundleStringHolder.h"
@@ -11,6 +16,7 @@
 #include "GB2ShapeCache.h"
 #include "GameStateBeforeShoot.h"
 #include "GameStateDialog.h"
+#include "GameStateEnemyDestroy.h"
 #include "GameStateExplain.h"
 #include "GameStateShooting.h"
 #include "GameStateTutorial.h"
@@ -38,6 +44,7 @@ void forgetCatalogs() {
     BundleStringHolder::resetForTesting();
     TutorialHelper::resetForTesting();
     GB2ShapeCache::sharedGB2ShapeCache()->removeAllShapes();
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo("ZorvelAnimations.ExportJson");
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
 }
@@ -62,6 +69,40 @@ void StageTest::TearDown() {
     engine::FileUtils::getInstance()->setSearchPaths({});
 }
 
+std::string StageTest::fixtureDir() const {
+    return harness_->writableDir() + "fixture/";
+}
+
+void StageTest::writeFixture(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(fixtureDir());
+    std::ofstream(fixtureDir() + name) << text;
+}
+
+void StageTest::writeStage(const std::string& name, const std::vector<FixtureBody>& bodies) {
+    writeFixture(name + ".json", stageJson(bodies));
+}
+
+void StageTest::holdStates() {
+    auto* idle = VaskelGameState::create();
+    scene->setState(idle);
+}
+
+std::vector<B2BodyNode*> StageTest::nodesOfType(const std::string& type) const {
+    std::vector<B2BodyNode*> nodes;
+    for (b2Body* body = scene->world->GetBodyList(); body; body = body->GetNext()) {
+        B2BodyNode* node = B2BodyNode::fromBody(body);
+        if (node && node->getType() == type) nodes.push_back(node);
+    }
+    return nodes;
+}
+
+B2BodyNode* StageTest::nodeAtX(float x) const {
+    for (b2Body* body = scene->world->GetBodyList(); body; body = body->GetNext()) {
+        if (std::abs(body->GetPosition().x - x) < 1e-4f) return B2BodyNode::fromBody(body);
+    }
+    return nullptr;
+}
+
 void StageTest::boot(const engine::Size& frame, int molds) {
     engine::HarnessOptions options;
     options.frameSize = frame;
@@ -70,7 +111,7 @@ void StageTest::boot(const engine::Size& frame, int molds) {
     engine::Director::getInstance()->setContentScaleFactor(1);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(std::string(ZORVEL_SOURCE_DIR) + "/assets");
-    files->setSearchPaths({"SD", "physics", "gamedata", "stages", "share_mold"});
+    files->setSearchPaths({fixtureDir(), "SD", "physics", "gamedata", "stages", "share_mold"});
     engine::Settings::getInstance()->setIntegerForKey("curMolds", molds);
     engine::Settings::getInstance()->setIntegerForKey("waitMolds", 0);
     harness_->runScene(engine::Scene::create());
@@ -88,10 +129,22 @@ GameScene* StageTest::openStage(const std::string& name) {
     return scene;
 }
 
+GameScene* StageTest::openStageFirstFrame(const std::string& name) {
+    if (!StageLaunch::open(name)) return nullptr;
+    for (int frame = 0; frame < 10; ++frame) {
+        harness_->step();
+        scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
+        if (scene && scene->gameLayer) return scene;
+    }
+    return nullptr;
+}
+
 bool StageTest::passIntroduction() {
     for (int frame = 0; frame < 600 && scene; ++frame) {
         VaskelGameState* current = scene->getCurrentState();
-        if (dynamic_cast<GameStateBeforeShoot*>(current)) return true;
+        // Aiming, or already past it (a robot that falls at once is being destroyed).
+        if (dynamic_cast<GameStateBeforeShoot*>(current) || dynamic_cast<GameStateEnemyDestroy*>(current))
+            return true;
         if (auto* explain = dynamic_cast<GameStateExplain*>(current)) {
             explain->startGame();
             continue;

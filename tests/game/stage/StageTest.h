@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "B2BodyNode.h"
+#include "FixtureStage.h"
 #include "GameScene.h"
 #include "engine/core/Geometry.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -22,14 +24,27 @@ protected:
     // Boots the harness on a frame of that many pixels (design width 320).
     void boot(const engine::Size& frame = engine::Size(320, 568), int molds = 10);
     // Opens the stage ("area1-3") as the runner's --stage does and steps until it is aiming (its
-    // explain, tutorial or dialog has handed over, see passIntroduction) and touches reach it.
+    // explain, tutorial or dialog has handed over, see passIntroduction) and touches reach it (the fade
+    // is over).
     GameScene* openStage(const std::string& name);
     // Through the stage's introduction panel, message and tutorial to aiming; whether it got there.
     bool passIntroduction();
+    // Opens the stage and steps only until its screen is built (no world step has run yet).
+    GameScene* openStageFirstFrame(const std::string& name);
     // Steps until the running state is a T, at most `frames` frames; whether it got there.
     template <typename T>
     bool stepUntilState(int frames);
     const char* stateName() const;
+    // Writes a file into the fixture folder, which is searched before the game's content.
+    void writeFixture(const std::string& name, const std::string& text);
+    // The fixture stage replaces the game's stage file of that name ("area1-4").
+    void writeStage(const std::string& name, const std::vector<FixtureBody>& bodies);
+    // Takes over the stage screen: a state that does nothing, so a test drives the rules itself.
+    void holdStates();
+    // The nodes of the world's bodies of that type, in body order.
+    std::vector<B2BodyNode*> nodesOfType(const std::string& type) const;
+    // The node of the body whose x is `x` metres (fixture bodies are told apart by position).
+    B2BodyNode* nodeAtX(float x) const;
 
     engine::HeadlessHarness& harness() { return *harness_; }
     // Lines logged at warning or error level.
@@ -40,6 +55,8 @@ protected:
     GameScene* scene = nullptr;
 
 private:
+    std::string fixtureDir() const;
+
     std::unique_ptr<engine::HeadlessHarness> harness_;
 };
 

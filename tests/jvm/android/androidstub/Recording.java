@@ -18,6 +18,9 @@ public final class Recording {
     public static final List<String> unhandledSchemes = new ArrayList<>();
     public static boolean notificationsGranted;
     public static String cacheDir = System.getProperty("java.io.tmpdir");
+    /** The folder the stub AssetManager serves, and the file standing in for the installed APK. */
+    public static String assetsDir = "";
+    public static String apkPath = "";
 
     private Recording() {}
 

@@ -50,6 +50,8 @@ public class AppActivity extends SDLActivity implements AppServices {
 
     @Override
     protected void onCreate(Bundle savedInstanceState) {
+        // Before SDL starts the game, which reads the content at once.
+        AssetUnpacker.unpackForNative(this);
         super.onCreate(savedInstanceState);
         Services.install(this);
         Log.d(TAG, "testing ads: " + getTestingAD());

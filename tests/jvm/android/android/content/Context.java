@@ -4,6 +4,7 @@ import android.app.AlarmManager;
 import android.app.NotificationManager;
 import android.content.pm.ApplicationInfo;
 import android.content.pm.PackageManager;
+import android.content.res.AssetManager;
 import androidstub.Recording;
 import java.io.File;
 
@@ -30,7 +31,12 @@ public abstract class Context {
     public ApplicationInfo getApplicationInfo() {
         ApplicationInfo info = new ApplicationInfo();
         info.icon = 0x7f010000;
+        info.sourceDir = Recording.apkPath;
         return info;
+    }
+
+    public AssetManager getAssets() {
+        return new AssetManager();
     }
 
     public Object getSystemService(String name) {

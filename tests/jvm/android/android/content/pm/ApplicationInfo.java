@@ -2,4 +2,5 @@ package android.content.pm;
 
 public class ApplicationInfo {
     public int icon;
+    public String sourceDir;
 }

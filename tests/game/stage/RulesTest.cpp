@@ -4,18 +4,18 @@
 
 #include <string>
 
+#include <box2d/b2_contact.h>
 #include "B2BodyNode.h"
 #include "GB2ShapeCache.h"
 #include "GameContactListener.h"
 #include "GameScene.h"
 #include "GameSceneHelper.h"
-#include "StageTest.h"
 #include "MoldType.h"
+#include "StageTest.h"
 #include "Vask.h"
-#include "vaskel/GameData.h"
-#include <box2d/b2_contact.h>
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "vaskel/GameData.h"
 
 namespace stagetest {
 namespace {
@@ -94,7 +94,8 @@ protected:
         return node;
     }
     size_t shockWaves() const {
-        engine::SpriteFrame* wave = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("shock_wave.png");
+        engine::SpriteFrame* wave =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("shock_wave.png");
         size_t count = 0;
         for (engine::Node* child : scene->effectBatch->children()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
@@ -147,7 +148,9 @@ TEST_P(ContactRulesTest, HitsAndSticking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contacts, ContactRulesTest, ::testing::ValuesIn(kContacts),
-                         [](const ::testing::TestParamInfo<ContactCase>& info) { return std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<ContactCase>& info) {
+                             return std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace stagetest

@@ -23,14 +23,22 @@ namespace {
 // A fade ends on the frame whose accumulated time reaches its length, as timers do.
 constexpr float kFadeTolerance = 1e-5f;
 
-// How a log line names a scene: by its name, else by its type.
-std::string describeScene(const Scene* scene) {
-    if (!scene->getName().empty()) return "\"" + scene->getName() + "\"";
-    const char* mangled = typeid(*scene).name();
+std::string typeName(const Node& node) {
+    const char* mangled = typeid(node).name();
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> readable(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     return status == 0 && readable ? readable.get() : mangled;
+}
+
+// How a log line names a scene: by its name, else by its type; a plain scene by what it holds, as
+// the game's screens are layers in a plain scene.
+std::string describeScene(const Scene* scene) {
+    if (!scene->getName().empty()) return "\"" + scene->getName() + "\"";
+    if (typeid(*scene) == typeid(Scene) && !scene->children().empty()) {
+        return "a scene holding " + typeName(*scene->children().front());
+    }
+    return typeName(*scene);
 }
 
 }  // namespace

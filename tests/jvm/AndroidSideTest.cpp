@@ -323,6 +323,13 @@ TEST_F(AndroidSideTest, ASharedPictureIsServedReadOnlyUnderTheOneContentUriOnly)
     NativeService::sendTweetWithImage("二枚目", kPicture);
     drainUiThread();
     EXPECT_EQ(open(uri, "r"), "read-only true: second picture") << "only the last share's picture";
+
+    auto query = [](const std::string& asked) {
+        return JavaBridge::callStaticStringMethod(kProbe, "queryShared",
+                                                  "(Ljava/lang/String;)Ljava/lang/String;", {asked});
+    };
+    EXPECT_EQ(query(uri), "_display_name=picture.jpg _size=14");
+    EXPECT_EQ(query("content://org.tarvik.cpp.shareimage/other.jpg"), "null");
 }
 
 TEST_F(AndroidSideTest, APictureThatCannotBeReadIsSharedAsTextAlone) {

@@ -185,36 +185,43 @@ TEST_F(InputTest, EventNamesTheNodeOfTheListenerBeingCalled) {
     touch(TouchPhase::Ended);
 }
 
-// A fade starts while buttons on both scenes hold touches; whatever of those touches arrives during the
-// fade is dropped, and their claimants hear "cancelled" at once, wherever they are.
-TEST_F(InputTest, TouchesDroppedDuringAFadeAreCancelledForTheirClaimants) {
-    struct Case {
-        const char* name;
-        TouchPhase during;
-    };
-    const Case cases[] = {
-        {"moved", TouchPhase::Moved}, {"ended", TouchPhase::Ended}, {"cancelled", TouchPhase::Cancelled}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        calls_.clear();
-        SetUp();
-        listenOn(scene_.get(), "old");
-        touch(TouchPhase::Began, 1);
-        RefPtr<Scene> next(Scene::create());
-        director()->replaceSceneWithFade(next.get(), 0.5f);
-        director()->mainLoop(1.0f / 60);
-        ASSERT_TRUE(director()->isFading());
-        listenFixed(1, "new");
-        touch(TouchPhase::Began, 2);  // dropped: nobody claims anything during a fade
-        touch(c.during, 1);
-        touch(c.during, 2);
-        EXPECT_EQ(callsOf("old"), "began cancelled") << "the button lets go at once";
-        EXPECT_EQ(callsOf("new"), "");
-        touch(TouchPhase::Ended, 1);
-        EXPECT_EQ(callsOf("old"), "began cancelled") << "the touch is over for it";
-        director()->end();
-    }
+// A fade starts while a touch is held by a button of the scene going out and by a fixed listener;
+// whatever of that touch arrives during the fade is dropped, and both claimants hear "cancelled" at
+// once. A touch that begins during the fade reaches nobody.
+class FadeTouchTest : public InputTest, public ::testing::WithParamInterface<TouchPhase> {};
+
+TEST_P(FadeTouchTest, TouchesDroppedDuringAFadeAreCancelledForTheirClaimants) {
+    listenOn(scene_.get(), "old");
+    listenFixed(1, "fixed");
+    touch(TouchPhase::Began, 1);
+    RefPtr<Scene> next(Scene::create());
+    director()->replaceSceneWithFade(next.get(), 0.5f);
+    director()->mainLoop(1.0f / 60);
+    ASSERT_TRUE(director()->isFading());
+    listenFixed(2, "new");
+    touch(TouchPhase::Began, 2);
+    touch(GetParam(), 1);
+    touch(GetParam(), 2);
+    EXPECT_EQ(callsOf("old"), "began cancelled") << "the button lets go at once";
+    EXPECT_EQ(callsOf("fixed"), "began cancelled");
+    EXPECT_EQ(callsOf("new"), "");
+    touch(TouchPhase::Ended, 1);
+    EXPECT_EQ(callsOf("old"), "began cancelled") << "the touch is over for it";
+    EXPECT_EQ(callsOf("fixed"), "began cancelled");
 }
+
+INSTANTIATE_TEST_SUITE_P(Phases, FadeTouchTest,
+                         ::testing::Values(TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case TouchPhase::Moved:
+                                     return std::string("moved");
+                                 case TouchPhase::Ended:
+                                     return std::string("ended");
+                                 default:
+                                     return std::string("cancelled");
+                             }
+                         });
 
 }  // namespace
 }  // namespace engine

@@ -182,25 +182,22 @@ TEST(DirectorTest, OfSeveralChangesInOneFrameTheLastWinsAndTheOthersAreLogged) {
     RefPtr<Scene> titled(Scene::create());
     titled->setName("title");
     RefPtr<NamedScene> typed(NamedScene::create());
+    RefPtr<Scene> holder(Scene::create());
+    holder->addChild(Layer::create());
     RefPtr<CountingScene> last(CountingScene::create());
     Director* director = Director::getInstance();
     director->replaceScene(titled.get());
-    director->pushScene(typed.get());
+    director->pushScene(holder.get());
     director->popScene();
     director->replaceSceneWithFade(typed.get(), 0.3f);
     director->replaceScene(last.get());
     harness.step();
     EXPECT_EQ(director->getRunningScene(), last.get());
-    EXPECT_EQ(
-        harness.log().messages("director"),
-        (std::vector<std::string>{
-            "replace with \"title\" dropped: a later scene change in the same frame wins",
-            "push of engine::(anonymous namespace)::NamedScene dropped: a later scene change in the same "
-            "frame wins",
-            "pop dropped: a later scene change in the same frame wins",
-            "fade to engine::(anonymous namespace)::NamedScene dropped: a later scene change in the same "
-            "frame wins",
-        }));
+    const std::string dropped = " dropped: a later scene change in the same frame wins";
+    EXPECT_EQ(harness.log().messages("director"),
+              (std::vector<std::string>{"replace with \"title\"" + dropped,
+                                        "push of a scene holding engine::Layer" + dropped, "pop" + dropped,
+                                        "fade to engine::(anonymous namespace)::NamedScene" + dropped}));
     harness.log().clear();
     director->replaceScene(first.get());
     harness.step();

@@ -4,11 +4,13 @@
 
 #include <SDL_image.h>
 
+#include "BundleStringHolder.h"
 #include "GameStateBeforeShoot.h"
 #include "GameStateClear.h"
 #include "GameStateExplain.h"
 #include "StageData.h"
 #include "StageLaunch.h"
+#include "StageSelectScene.h"
 #include "StatesTest.h"
 #include "VaskButton.h"
 #include "VaskTextButton.h"
@@ -235,7 +237,8 @@ TEST_F(ClearStateTest, ARetryKeepsTheRun) {
     GameStateClear* state = clear({7, 40000}, {8, 30000});
     ASSERT_NE(state, nullptr);
     harness().step(kNoStarDialog);
-    harness().tap(scene->retryButton->getPosition());
+    engine::Point retry = scene->retryButton->getPosition();  // the button goes with the screen
+    harness().tap(retry);
     harness().step(40);
     EXPECT_EQ(storedOnDisk().molds, 8);
     EXPECT_EQ(storedOnDisk().time, 30000);
@@ -302,6 +305,54 @@ TEST_F(ClearStateTest, ARefusedSaveSendsTheTextAlone) {
     std::string text = GameStateClear::shareText(*state->getResult());
     EXPECT_EQ(harness().bridge().lines(),
               (std::vector<std::string>{"NativeService.sendTweet(\"" + text + "\")"}));
+}
+
+// Next stores the run first, so the stage it opens is the next one; back leads to stage select.
+TEST_F(ClearStateTest, NextOpensTheStageTheRunUnlockedAndBackGoesToStageSelect) {
+    for (bool next : {true, false}) {
+        SCOPED_TRACE(next ? "next" : "back");
+        boot();
+        ASSERT_NE(openStage("area1-4"), nullptr);
+        state<GameStateExplain>()->startGame();
+        harness().step(2);
+        scene->shootMoldCount = 4;
+        scene->playTime = 30000;
+        GameStateClear* clear = GameStateClear::create();
+        clear->setScene(scene);
+        scene->setState(clear);
+        harness().step(kStarDialogWaits);
+        harness().tap(kAnywhere);
+        harness().step(3);
+        harness().tap(next ? kNext : engine::Point(30, 100));
+        harness().step(40);
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (next) {
+            GameScene* following = VaskelScene::layerOf<GameScene>(running);
+            ASSERT_NE(following, nullptr);
+            EXPECT_EQ(following->getStage()->getID(), "area1/5");
+        } else {
+            EXPECT_NE(VaskelScene::layerOf<StageSelectScene>(running), nullptr);
+        }
+        EXPECT_TRUE(GameData::getInstance()->getOrCreate(StageLaunch::findStage("area1-4"))->isCleared());
+        TearDown();
+    }
+}
+
+// A share text from fixture strings: the markers in any order and more than once; none at all.
+TEST_F(ClearStateTest, TheShareTextReplacesEveryMarkerAndKeepsATextWithoutThem) {
+    boot(engine::Language::Japanese);
+    StageData* stage = StageLaunch::findStage(kStage);  // the catalogs of the game's own content
+    std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+    paths.insert(paths.begin(), std::string(ZORVEL_TEST_DATA) + "/states/share");
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
+    BundleStringHolder::resetForTesting();
+    StageUData run(stage);
+    run.setMoldNum(8);
+    run.setTime(125340);
+    EXPECT_EQ(GameStateClear::shareText(run),
+              "2:5:34 8 9 こけもも草原 2:5:34\u3000https://www.example.com/zorvel #ゾーベル");
+    engine::Device::setLanguage(engine::Language::English);
+    EXPECT_EQ(GameStateClear::shareText(run), "Cleared!\u3000https://www.example.com/zorvel #Zorvel");
 }
 
 }  // namespace

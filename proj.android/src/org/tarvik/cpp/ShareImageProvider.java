@@ -4,8 +4,10 @@ import android.content.ContentProvider;
 import android.content.ContentValues;
 import android.content.Context;
 import android.database.Cursor;
+import android.database.MatrixCursor;
 import android.net.Uri;
 import android.os.ParcelFileDescriptor;
+import android.provider.OpenableColumns;
 import java.io.File;
 import java.io.FileInputStream;
 import java.io.FileNotFoundException;
@@ -62,9 +64,20 @@ public class ShareImageProvider extends ContentProvider {
         return context != null && pictureUri(context).equals(uri) ? "image/jpeg" : null;
     }
 
+    /** The picture's name and size, which apps that receive a share commonly ask for first. */
     @Override
     public Cursor query(Uri uri, String[] projection, String selection, String[] selectionArgs, String sortOrder) {
-        return null;
+        Context context = getContext();
+        if (context == null || !pictureUri(context).equals(uri)) return null;
+        String[] columns = projection != null ? projection : new String[] {OpenableColumns.DISPLAY_NAME, OpenableColumns.SIZE};
+        Object[] row = new Object[columns.length];
+        for (int i = 0; i < columns.length; ++i) {
+            if (OpenableColumns.DISPLAY_NAME.equals(columns[i])) row[i] = PICTURE_NAME;
+            if (OpenableColumns.SIZE.equals(columns[i])) row[i] = keptPicture(context).length();
+        }
+        MatrixCursor cursor = new MatrixCursor(columns, 1);
+        cursor.addRow(row);
+        return cursor;
     }
 
     @Override

@@ -42,6 +42,13 @@ public final class AppProbe {
         }
     }
 
+    /** What the provider answers a query for `uri` with the default columns, or "null". */
+    public static String queryShared(String uri) {
+        ShareImageProvider provider = new ShareImageProvider();
+        provider.attachInfo((Context) jvmtestActivity(), new ProviderInfo());
+        return String.valueOf(provider.query(Uri.parse(uri), null, null, null, null));
+    }
+
     /** Fires every pending alarm: the receiver posts its notification. */
     public static void fireAlarms() {
         Context context = (Context) jvmtestActivity();

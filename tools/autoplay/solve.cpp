@@ -42,9 +42,10 @@ int main(int argc, char** argv) {
             stuck |= line.rfind("stick:", 0) == 0;
             destroyed |= line.rfind("destroyed:", 0) == 0;
         }
-        std::printf("%4d, jet %d: %s%s%s, %d molds, %.0f ms, %llu frames\n", degree, shot.jetDegree.value_or(-1),
-                    run.cleared() ? "cleared" : "not cleared", stuck ? ", stuck" : "", destroyed ? ", destroyed" : "",
-                    run.moldsUsed(), run.playTime(), static_cast<unsigned long long>(run.frames()));
+        std::printf("%4d, jet %d: %s%s%s, %d molds, %.0f ms, %llu frames\n", degree,
+                    shot.jetDegree.value_or(-1), run.cleared() ? "cleared" : "not cleared",
+                    stuck ? ", stuck" : "", destroyed ? ", destroyed" : "", run.moldsUsed(), run.playTime(),
+                    static_cast<unsigned long long>(run.frames()));
     }
     std::filesystem::remove_all(dir);
     return 0;

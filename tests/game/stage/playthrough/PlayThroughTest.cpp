@@ -37,8 +37,8 @@ class PlayThroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("zorvel-playthrough-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("zorvel-playthrough-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
     }
     void TearDown() override { std::filesystem::remove_all(root); }
@@ -51,9 +51,27 @@ protected:
         return dir;
     }
     RunnerResult runStage(const std::string& data, const std::string& script, const std::string& screenshot) {
-        return runRunner({"--headless", "--renderer", "software", "--size", "320x568", "--stage", kStage, "--lang", "en", "--data", data,
-                          "--seed", "1", "--clock", std::to_string(kClock), "--input", script, "--frames",
-                          std::to_string(kFrames), "--screenshot", screenshot});
+        return runRunner({"--headless",
+                          "--renderer",
+                          "software",
+                          "--size",
+                          "320x568",
+                          "--stage",
+                          kStage,
+                          "--lang",
+                          "en",
+                          "--data",
+                          data,
+                          "--seed",
+                          "1",
+                          "--clock",
+                          std::to_string(kClock),
+                          "--input",
+                          script,
+                          "--frames",
+                          std::to_string(kFrames),
+                          "--screenshot",
+                          screenshot});
     }
     static std::vector<std::string> stageLines(const std::string& output) {
         std::vector<std::string> lines;

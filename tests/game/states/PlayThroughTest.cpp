@@ -7,6 +7,7 @@
 #include "GameStateClear.h"
 #include "GameStateEnemyDestroy.h"
 #include "GameStateExplain.h"
+#include "GameStateTutorial.h"
 #include "StageData.h"
 #include "StageLaunch.h"
 #include "StageTest.h"
@@ -104,6 +105,26 @@ TEST_F(PlayThroughTest, AClearWithoutConditionsShowsTheBannerAndStoresTheRunWith
     EXPECT_EQ(records.get("area1/4").asMap().get("bestMoldNum").asInt(), 3);
     StageUData* record = GameData::getInstance()->getOrCreate(StageLaunch::findStage("area1-4"));
     EXPECT_FALSE(record->isCleared());
+}
+
+// A tutorial stage that also has a message: the tutorial comes first, and the message never shows.
+TEST_F(PlayThroughTest, ATutorialStageWithAMessageStartsTheTutorial) {
+    boot();
+    std::string area = engine::FileUtils::getInstance()->getStringFromFile(std::string(ZORVEL_SOURCE_DIR) +
+                                                                           "/assets/gamedata/area1.plist");
+    std::string firstName = "<key>name</key>";
+    size_t at = area.find(firstName);
+    ASSERT_NE(at, std::string::npos);
+    area.insert(at,
+                "<key>message</key><dict><key>en</key><string>Hello</string><key>jp</key>"
+                "<string>こんにちは</string></dict>");
+    writeFixture("area1.plist", area);
+    ASSERT_NE(openWithPanel("area1-1"), nullptr);
+    ASSERT_GE(framesUntil<GameStateExplain>(30), 0);
+    ASSERT_TRUE(scene->getStage()->existMessage());
+    ASSERT_TRUE(scene->getStage()->getIsTutorial());
+    dynamic_cast<GameStateExplain*>(scene->getCurrentState())->startGame();
+    EXPECT_NE(dynamic_cast<GameStateTutorial*>(scene->getCurrentState()), nullptr);
 }
 
 }  // namespace

@@ -19,8 +19,13 @@ constexpr int kFrames = 120;
 
 // One seeded run per process, brought to the heavy moment once: 50 shots fired straight down onto
 // the robot of a stage without jets, the finger held through each flight so that every mold sticks.
-autoplay::StageAutoplay* heavyStage() {
+std::unique_ptr<autoplay::StageAutoplay>& heavyRun() {
     static std::unique_ptr<autoplay::StageAutoplay> run;
+    return run;
+}
+
+autoplay::StageAutoplay* heavyStage() {
+    std::unique_ptr<autoplay::StageAutoplay>& run = heavyRun();
     if (run) return run.get();
     std::string dir = (std::filesystem::temp_directory_path() / "zorvel-stage-bench/").string();
     std::filesystem::remove_all(dir);
@@ -84,4 +89,12 @@ BENCHMARK(BM_RawSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The run ends before the process's singletons do.
+    heavyRun().reset();
+    return 0;
+}

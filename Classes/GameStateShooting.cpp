@@ -97,7 +97,8 @@ void GameStateShooting::update(float dt) {
         destruction->setPreviousState(this);
         scene->setState(destruction);
     } else if (!scene->latestMold) {
-        engine::logDebug("stage", "flight: over");
+        engine::logDebug("stage", "flight: over (%d molds used, %.0f ms)", scene->shootMoldCount,
+                         scene->playTime);
         auto* aiming = GameStateBeforeShoot::create();
         aiming->setScene(scene);
         scene->setState(aiming);

@@ -118,7 +118,7 @@ void StageSelectScene::updateFirst(float) {
 }
 
 void StageSelectScene::buildFrame(const engine::Size& visible) {
-    // Its middle is transparent: the area background shows through.
+    // The area background shows through its middle.
     engine::Sprite* frame = vask::makeSprite("stage_area_bg.png");
     frame->setAnchorPoint(engine::Point(0, 0));
     frame->setPosition(0, 0);
@@ -388,14 +388,14 @@ void StageSelectScene::answerUnlockNotice(AreaData* answered) {
     openNextUnlockNotice();
 }
 
-bool StageSelectScene::openReviewAfter(AreaData* answered) {
+void StageSelectScene::openReviewAfter(AreaData* answered) {
     GameData* data = GameData::getInstance();
-    if (data->getFlag(kReviewAcceptFlag)) return false;
+    if (data->getFlag(kReviewAcceptFlag)) return;
     const std::string id = answered->getID();
     const char* flag = nullptr;
     if (id == "area2" && !data->getFlag(kReviewTutorialFlag)) flag = kReviewTutorialFlag;
     if (id == "area4" && !data->getFlag(kReviewArea3Flag)) flag = kReviewArea3Flag;
-    if (!flag) return false;
+    if (!flag) return;
     VaskDialog* review = DlgBuilder::makeReview("review_dlg");
     dispatcher()->addCustomEventListener(
         kReviewOk, [this](engine::EventCustom*) { answerReview(true); }, this);
@@ -405,7 +405,6 @@ bool StageSelectScene::openReviewAfter(AreaData* answered) {
     review->open(this);
     // Set on opening: a review left unanswered is not asked for again.
     data->setFlag(flag, true);
-    return true;
 }
 
 void StageSelectScene::answerReview(bool accepted) {

@@ -91,7 +91,8 @@ private:
     void queueUnlockNotices();
     void openNextUnlockNotice();
     void answerUnlockNotice(AreaData* answered);
-    bool openReviewAfter(AreaData* answered);
+    // The review request after the notice of "area2" or "area4", until the player accepts one.
+    void openReviewAfter(AreaData* answered);
     void answerReview(bool accepted);
     // The icon ads stay hidden while any caution, notice or review is open.
     void openAdHidingPrompt(bool hideAds);

@@ -52,6 +52,9 @@ bool tryBackend(const RendererOptions& options, const std::string& backend, Star
         reason = SDL_GetError();
         return false;
     }
+    // SDL would show a software frame through a GL texture of its own; a hidden window shows nothing.
+    // SDL reads the hint at the first window frame of the video session.
+    if (!gl && options.hidden) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 rendererFlags =
         SDL_RENDERER_TARGETTEXTURE | (gl ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
     SDL_Renderer* renderer = SDL_CreateRenderer(sdlWindow, index, rendererFlags);

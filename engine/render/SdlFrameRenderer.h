@@ -64,6 +64,8 @@ private:
     SDL_Surface* capture_ = nullptr;
     uint64_t drawCallsAtBegin_ = 0;
     uint64_t frameDrawCalls_ = 0;
+    using GlFlush = void (*)();
+    GlFlush flushGl_ = nullptr;  // GL backends only
 };
 
 }  // namespace engine

@@ -74,7 +74,7 @@ void HeadlessHarness::touchCancelled(const Point& location, int id) {
     Director::getInstance()->queueTouch(TouchPhase::Cancelled, id, location);
 }
 
-void HeadlessHarness::tap(const Point& location, int id) {
+void HeadlessHarness::tap(Point location, int id) {
     touchBegan(location, id);
     step();
     touchEnded(location, id);

@@ -42,8 +42,9 @@ public:
     void touchEnded(const Point& location, int id = 0);
     // The platform took the touch away (a call, a system gesture): no end comes for it.
     void touchCancelled(const Point& location, int id = 0);
-    // Began, one frame, ended, one frame.
-    void tap(const Point& location, int id = 0);
+    // Began, one frame, ended, one frame. The point is copied: it often belongs to the node the tap
+    // removes.
+    void tap(Point location, int id = 0);
 
     // Ends with "/".
     const std::string& writableDir() const { return writableDir_; }

@@ -4,7 +4,8 @@
 
 struct RunnerResult {
     int exitCode = -1;
-    std::string output;  // stdout and stderr together
+    std::string output;      // stdout and stderr together
+    long peakKilobytes = 0;  // the runner's peak resident memory
 };
 
 // Runs the game's runner with the given arguments (optionally under a wrapper such as xvfb-run, and

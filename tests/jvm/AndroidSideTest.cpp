@@ -295,6 +295,19 @@ TEST_F(AndroidSideTest, EveryClassTheManifestNamesExists) {
               "none");
 }
 
+// The provider and the receiver are the app's own: other apps reach the picture only through the grant.
+TEST_F(AndroidSideTest, TheManifestKeepsTheProviderAndReceiverPrivateAndAsksForNotifications) {
+    EXPECT_EQ(JavaBridge::callStaticStringMethod("jvmtest/AndroidApp", "manifestDeclarations",
+                                                 "(Ljava/lang/String;)Ljava/lang/String;",
+                                                 {ZORVEL_SOURCE_DIR "/proj.android/AndroidManifest.xml"}),
+              "uses-permission android.permission.POST_NOTIFICATIONS\n"
+              "uses-permission android.permission.INTERNET\n"
+              "activity .AppActivity exported=true\n"
+              "provider .ShareImageProvider exported=false grantUriPermissions=true "
+              "authorities=${applicationId}.shareimage\n"
+              "receiver .LocalNotificationReceiver exported=false");
+}
+
 TEST_F(AndroidSideTest, JavaMethodsReturnBeforeTheirWorkIsDone) {
     NativeService::navigateTo("https://example.org/");
     ADController::showOfferWall();

@@ -13,6 +13,7 @@
 #include "StageIcon.h"
 #include "StageSelectFixture.h"
 #include "TitleScene.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextLabel.h"
@@ -414,6 +415,33 @@ TEST_F(StageSelectSceneTest, ReturnButtonGoesToTheTitle) {
     EXPECT_EQ(harness().bridge().lines(), std::vector<std::string>{"ADController.hideIcon()"});
     harness().step();
     EXPECT_NE(VaskelScene::layerOf<TitleScene>(running()), nullptr);
+}
+
+TEST_F(StageSelectSceneTest, HitSquaresSwallowInsideAndPassOnOutside) {
+    setQuietFlags();
+    enter();
+    int beneath = 0;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> below(engine::EventListenerTouchOneByOne::create());
+    below->onTouchBegan = [&beneath](engine::Touch*, engine::Event*) {
+        ++beneath;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below.get(), 1);
+    // Just outside each square (half sides 20, 20 and 24): the touch passes on.
+    for (engine::Point miss :
+         {engine::Point(33 + 21, 80), engine::Point(18, kV - 18 - 21), engine::Point(125 + 25, kV - 105)}) {
+        harness().tap(miss);
+    }
+    EXPECT_EQ(beneath, 3);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(iconOf("area1")->getNumberOfRunningActions(), 0u);
+    // On the edge: taken and swallowed.
+    harness().tap(engine::Point(33 + 20, 80 - 20));
+    EXPECT_GT(iconOf("area1")->getNumberOfRunningActions(), 0u);
+    harness().tap(engine::Point(125 + 24, kV - 105 + 24));  // the locked second stage
+    EXPECT_EQ(dialogNames(), std::vector<std::string>{"lock_alert"});
+    EXPECT_EQ(beneath, 3);
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(below.get());
 }
 
 }  // namespace

@@ -263,7 +263,6 @@ TEST_F(ClearStateTest, ShareSavesThePictureAndSendsTheTextEachPress) {
     GameStateClear* state = clear({7, 40000}, {8, 125340});
     ASSERT_NE(state, nullptr);
     harness().step(kNoStarDialog);
-    harness().bridge().clear();
     harness().tap(kShare);
     harness().step(2);
     std::string path = harness().writableDir() + GameStateClear::kScreenshotFile;
@@ -275,7 +274,10 @@ TEST_F(ClearStateTest, ShareSavesThePictureAndSendsTheTextEachPress) {
     std::string text =
         "I cleared Mossy Meadow stage 9 with 8 molds in 2:5:34!\u3000https://www.example.com/zorvel #Zorvel";
     EXPECT_EQ(GameStateClear::shareText(*state->getResult()), text);
-    std::vector<std::string> expected{"NativeService.sendTweetWithImage(\"" + text + "\", \"" + path + "\")"};
+    std::string tweet = "NativeService.sendTweetWithImage(\"" + text + "\", \"" + path + "\")";
+    // The clear's analytics, then the share.
+    std::vector<std::string> expected{
+        "GoogleAnalyticsTracker.sendEvent(\"PlayEvent\", \"StageClearAgain\", \"area1/9\", 8)", tweet};
     EXPECT_EQ(harness().bridge().lines(), expected);
     harness().tap(kShare);
     harness().step(2);

@@ -275,6 +275,14 @@ TEST_P(CustomBlendTest, GlBackendsComposeAnyPairAndOthersFallBackOncePerPair) {
 INSTANTIATE_TEST_SUITE_P(Backends, CustomBlendTest, ::testing::Values("software", "opengles2", "opengl"),
                          [](const auto& info) { return std::string(info.param); });
 
+// SDL keeps the GL texture it shows a software window's frame through under this window data name.
+TEST_F(BackendTest, AHiddenSoftwareFrameIsNotShownThroughAGlTexture) {
+    std::unique_ptr<SdlFrameRenderer> renderer = start("software");
+    ASSERT_TRUE(renderer);
+    ASSERT_EQ(renderer->getBackendName(), "software");
+    EXPECT_EQ(SDL_GetWindowData(renderer->getWindow(), "_SDL_WindowTextureData"), nullptr);
+}
+
 TEST_F(BackendTest, AnUnknownBackendFallsBackToSoftwareSayingSo) {
     std::unique_ptr<SdlFrameRenderer> renderer = start("nosuch");
     ASSERT_TRUE(renderer);

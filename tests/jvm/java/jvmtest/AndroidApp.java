@@ -63,8 +63,7 @@ public final class AndroidApp {
     public static String missingManifestClasses(String manifestPath) {
         Element manifest;
         try {
-            manifest = DocumentBuilderFactory.newInstance().newDocumentBuilder().parse(new File(manifestPath))
-                               .getDocumentElement();
+            manifest = readManifest(manifestPath);
         } catch (Exception e) {
             return "cannot read " + manifestPath + ": " + e;
         }
@@ -84,6 +83,39 @@ public final class AndroidApp {
         }
         if (nodesNamed(manifest) == 0) return "no classes named";
         return missing.isEmpty() ? "none" : String.join(" ", missing);
+    }
+
+    /**
+     * How the manifest declares the components and permissions, one "tag name attribute=value..." line
+     * each (the android: prefix left off), in document order.
+     */
+    public static String manifestDeclarations(String manifestPath) {
+        Element manifest;
+        try {
+            manifest = readManifest(manifestPath);
+        } catch (Exception e) {
+            return "cannot read " + manifestPath + ": " + e;
+        }
+        List<String> lines = new ArrayList<>();
+        for (String tag : new String[] {"uses-permission", "activity", "provider", "receiver"}) {
+            NodeList nodes = manifest.getElementsByTagName(tag);
+            for (int i = 0; i < nodes.getLength(); ++i) {
+                Element element = (Element) nodes.item(i);
+                StringBuilder line = new StringBuilder(tag).append(' ').append(element.getAttribute("android:name"));
+                for (String attribute : new String[] {"exported", "grantUriPermissions", "authorities"}) {
+                    if (element.hasAttribute("android:" + attribute)) {
+                        line.append(' ').append(attribute).append('=').append(element.getAttribute("android:" + attribute));
+                    }
+                }
+                lines.add(line.toString());
+            }
+        }
+        return String.join("\n", lines);
+    }
+
+    private static Element readManifest(String manifestPath) throws Exception {
+        return DocumentBuilderFactory.newInstance().newDocumentBuilder().parse(new File(manifestPath))
+                .getDocumentElement();
     }
 
     private static int nodesNamed(Element manifest) {

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunnerProcess.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
+#include "tools/autoplay/StageAutoplay.h"
+
+namespace {
+
+constexpr const char* kStage = "area1-8";
+constexpr int64_t kClock = 1767225600;
+constexpr int kMolds = 10;
+constexpr int kFrames = 560;
+const std::string kScript = std::string(ZORVEL_TEST_DATA) + "/stage/area1-8-playthrough.txt";
+
+// The shots of the committed script: a shot given a jet to the left, then one far to the left whose
+// jet sends it back down onto the robot with the finger held, so that it sticks.
+std::vector<autoplay::Shot> scriptedShots() {
+    autoplay::Shot left;
+    left.degree = 0;
+    left.jetDegree = 264;
+    autoplay::Shot held;
+    held.degree = -88;
+    held.jetDegree = 144;
+    held.holdFrames = std::make_pair(40, 400);
+    return {left, held};
+}
+
+class PlayThroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("zorvel-playthrough-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    // A fresh data directory holding kMolds molds.
+    std::string dataDir(const std::string& name) {
+        std::string dir = (root / name).string() + "/";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(autoplay::StageAutoplay::prepareDataDir(dir, kMolds, kClock));
+        return dir;
+    }
+    RunnerResult runStage(const std::string& data, const std::string& script, const std::string& screenshot) {
+        return runRunner({"--headless",
+                          "--renderer",
+                          "software",
+                          "--size",
+                          "320x568",
+                          "--stage",
+                          kStage,
+                          "--lang",
+                          "en",
+                          "--data",
+                          data,
+                          "--seed",
+                          "1",
+                          "--clock",
+                          std::to_string(kClock),
+                          "--input",
+                          script,
+                          "--frames",
+                          std::to_string(kFrames),
+                          "--screenshot",
+                          screenshot});
+    }
+    static std::vector<std::string> stageLines(const std::string& output) {
+        std::vector<std::string> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("D/stage: ", 0) == 0) lines.push_back(line.substr(9));
+        }
+        return lines;
+    }
+    static size_t linesWith(const std::vector<std::string>& lines, const std::string& part) {
+        size_t count = 0;
+        for (const std::string& line : lines) count += line.find(part) != std::string::npos;
+        return count;
+    }
+    static int savedMolds(const std::string& data) {
+        engine::FileUtils::getInstance()->setWritablePath(data);
+        engine::Settings::getInstance()->resetForTesting();
+        int molds = engine::Settings::getInstance()->getIntegerForKey("curMolds", -1);
+        engine::Settings::getInstance()->resetForTesting();
+        return molds;
+    }
+    static std::string fileBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path root;
+};
+
+TEST_F(PlayThroughTest, CommittedScriptPlaysTheStageAlikeTwice) {
+    std::string first = dataDir("first");
+    RunnerResult run = runStage(first, kScript, first + "shot.png");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> lines = stageLines(run.output);
+    EXPECT_EQ(linesWith(lines, "shot: mold 1 at 0 degrees"), 1u) << run.output;
+    EXPECT_EQ(linesWith(lines, "shot: mold 2 at -88 degrees"), 1u);
+    EXPECT_EQ(linesWith(lines, "jet: at 264 degrees"), 1u);
+    EXPECT_EQ(linesWith(lines, "jet: at 144 degrees"), 1u);
+    EXPECT_EQ(linesWith(lines, "stick: "), 1u);
+    EXPECT_EQ(linesWith(lines, "flight: over"), 2u);
+    EXPECT_EQ(savedMolds(first), kMolds - 2);
+
+    std::string second = dataDir("second");
+    RunnerResult again = runStage(second, kScript, second + "shot.png");
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(stageLines(again.output), lines);
+    std::string picture = fileBytes(first + "shot.png");
+    EXPECT_FALSE(picture.empty());
+    EXPECT_EQ(fileBytes(second + "shot.png"), picture);
+}
+
+// The seam plays the same shots and writes its touches as a script; the runner replaying it uses the
+// same molds and the same play time.
+TEST_F(PlayThroughTest, SeamScriptReplaysThroughTheRunner) {
+    std::string seamData = dataDir("seam");
+    autoplay::AutoplayOptions options;
+    options.stage = kStage;
+    options.dataDir = seamData;
+    options.assetsDir = std::string(ZORVEL_SOURCE_DIR) + "/assets/";
+    options.clock = kClock;
+    std::string script;
+    std::vector<std::string> seamLines;
+    {
+        autoplay::StageAutoplay seam(options);
+        ASSERT_TRUE(seam.start()) << seam.error();
+        for (const autoplay::Shot& shot : scriptedShots()) {
+            ASSERT_TRUE(seam.play(shot)) << seam.error() << " at frame " << seam.frames() << "\n"
+                                         << ::testing::PrintToString(seam.stageLog());
+        }
+        EXPECT_EQ(seam.moldsUsed(), 2);
+        EXPECT_EQ(seam.flightEnds().size(), 2u);
+        script = seam.inputScript();
+        seamLines = seam.stageLog();
+        ASSERT_LT(seam.frames(), static_cast<uint64_t>(kFrames));
+    }
+    if (std::getenv("ZORVEL_WRITE_PLAYTHROUGH")) std::ofstream(kScript) << script;
+    EXPECT_EQ(script, fileBytes(kScript)) << "the committed script is the seam's own; regenerate it with "
+                                             "ZORVEL_WRITE_PLAYTHROUGH=1";
+    std::string scriptFile = (root / "seam-script.txt").string();
+    std::ofstream(scriptFile) << script;
+    std::string replayData = dataDir("replay");
+    RunnerResult run = runStage(replayData, scriptFile, replayData + "shot.png");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> replayed = stageLines(run.output);
+    ASSERT_GE(replayed.size(), seamLines.size());
+    replayed.resize(seamLines.size());  // the runner goes on to its frame count
+    EXPECT_EQ(replayed, seamLines);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureCompare.h"
 #include "RunnerProcess.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
@@ -166,5 +167,52 @@ TEST_F(PlayThroughTest, SeamScriptReplaysThroughTheRunner) {
     replayed.resize(seamLines.size());  // the runner goes on to its frame count
     EXPECT_EQ(replayed, seamLines);
 }
+
+// Pictures of the stage screen from the committed script, on the software renderer: aiming (the gun,
+// its mark, the HUD) and the jet (the dark overlay between the stage and the mold, the arrow).
+struct GoldenCase {
+    const char* name;
+    int frames;
+};
+
+class StageGoldenTest : public PlayThroughTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(StageGoldenTest, LooksAsRecorded) {
+    std::string data = dataDir("golden");
+    std::string shot = data + "shot.png";
+    RunnerResult run = runRunner({"--headless",
+                                  "--renderer",
+                                  "software",
+                                  "--size",
+                                  "320x568",
+                                  "--stage",
+                                  kStage,
+                                  "--lang",
+                                  "en",
+                                  "--data",
+                                  data,
+                                  "--seed",
+                                  "1",
+                                  "--clock",
+                                  std::to_string(kClock),
+                                  "--input",
+                                  kScript,
+                                  "--frames",
+                                  std::to_string(GetParam().frames),
+                                  "--screenshot",
+                                  shot});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string golden = std::string(ZORVEL_TEST_DATA) + "/stage/golden-" + GetParam().name + ".png";
+    // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of the screen or the art.
+    if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
+        std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
+    PictureDifference difference = comparePictures(shot, golden, 8);
+    EXPECT_EQ(difference.error, "");
+    EXPECT_LE(difference.differingShare, 0.002);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StageGoldenTest,
+                         ::testing::Values(GoldenCase{"aiming", 60}, GoldenCase{"jet", 110}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -51,7 +51,8 @@ protected:
         EXPECT_TRUE(autoplay::StageAutoplay::prepareDataDir(dir, kMolds, kClock));
         return dir;
     }
-    RunnerResult runStage(const std::string& data, const std::string& script, const std::string& screenshot) {
+    RunnerResult runStage(const std::string& data, const std::string& script, const std::string& screenshot,
+                          int frames = kFrames) {
         // Under the address sanitizer the runner's platform libraries (the offscreen video driver)
         // leak a few kilobytes at exit whatever runs, the engine's demo scene too; our code is checked
         // in this process.
@@ -76,7 +77,7 @@ protected:
                           "--input",
                           script,
                           "--frames",
-                          std::to_string(kFrames),
+                          std::to_string(frames),
                           "--screenshot",
                           screenshot});
     }
@@ -180,27 +181,7 @@ class StageGoldenTest : public PlayThroughTest, public ::testing::WithParamInter
 TEST_P(StageGoldenTest, LooksAsRecorded) {
     std::string data = dataDir("golden");
     std::string shot = data + "shot.png";
-    RunnerResult run = runRunner({"--headless",
-                                  "--renderer",
-                                  "software",
-                                  "--size",
-                                  "320x568",
-                                  "--stage",
-                                  kStage,
-                                  "--lang",
-                                  "en",
-                                  "--data",
-                                  data,
-                                  "--seed",
-                                  "1",
-                                  "--clock",
-                                  std::to_string(kClock),
-                                  "--input",
-                                  kScript,
-                                  "--frames",
-                                  std::to_string(GetParam().frames),
-                                  "--screenshot",
-                                  shot});
+    RunnerResult run = runStage(data, kScript, shot, GetParam().frames);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::string golden = std::string(ZORVEL_TEST_DATA) + "/stage/golden-" + GetParam().name + ".png";
     // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of the screen or the art.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureCompare.h"
 #include "RunnerProcess.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
@@ -50,7 +51,14 @@ protected:
         EXPECT_TRUE(autoplay::StageAutoplay::prepareDataDir(dir, kMolds, kClock));
         return dir;
     }
-    RunnerResult runStage(const std::string& data, const std::string& script, const std::string& screenshot) {
+    RunnerResult runStage(const std::string& data, const std::string& script, const std::string& screenshot,
+                          int frames = kFrames) {
+        // Under the address sanitizer the runner's platform libraries (the offscreen video driver)
+        // leak a few kilobytes at exit whatever runs, the engine's demo scene too; our code is checked
+        // in this process.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(),
+               1);
         return runRunner({"--headless",
                           "--renderer",
                           "software",
@@ -69,7 +77,7 @@ protected:
                           "--input",
                           script,
                           "--frames",
-                          std::to_string(kFrames),
+                          std::to_string(frames),
                           "--screenshot",
                           screenshot});
     }
@@ -160,5 +168,32 @@ TEST_F(PlayThroughTest, SeamScriptReplaysThroughTheRunner) {
     replayed.resize(seamLines.size());  // the runner goes on to its frame count
     EXPECT_EQ(replayed, seamLines);
 }
+
+// Pictures of the stage screen from the committed script, on the software renderer: aiming (the gun,
+// its mark, the HUD) and the jet (the dark overlay between the stage and the mold, the arrow).
+struct GoldenCase {
+    const char* name;
+    int frames;
+};
+
+class StageGoldenTest : public PlayThroughTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(StageGoldenTest, LooksAsRecorded) {
+    std::string data = dataDir("golden");
+    std::string shot = data + "shot.png";
+    RunnerResult run = runStage(data, kScript, shot, GetParam().frames);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string golden = std::string(ZORVEL_TEST_DATA) + "/stage/golden-" + GetParam().name + ".png";
+    // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of the screen or the art.
+    if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
+        std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
+    PictureDifference difference = comparePictures(shot, golden, 8);
+    EXPECT_EQ(difference.error, "");
+    EXPECT_LE(difference.differingShare, 0.002);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StageGoldenTest,
+                         ::testing::Values(GoldenCase{"aiming", 60}, GoldenCase{"jet", 110}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 }  // namespace

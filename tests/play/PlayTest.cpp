@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PictureCompare.h"
+#include "RunnerProcess.h"
+#include "engine/core/Clock.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
+#include "vaskel/GameData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kStart = 1767225600;  // 2026-01-01 00:00:00 UTC
+const std::string kHarvestScript = std::string(ZORVEL_SOURCE_DIR) + "/tests/play/harvest.txt";
+
+class PlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zorvel-play-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::vector<std::string> play(const std::string& name, int64_t clock, int frames,
+                                  const std::string& inputScript = "") {
+        std::vector<std::string> arguments = {"--headless",
+                                              "--frames",
+                                              std::to_string(frames),
+                                              "--seed",
+                                              "7",
+                                              "--clock",
+                                              std::to_string(clock),
+                                              "--lang",
+                                              "en",
+                                              "--data",
+                                              (dir_ / name).string(),
+                                              "--screenshot",
+                                              (dir_ / (name + ".png")).string()};
+        if (!inputScript.empty()) arguments.insert(arguments.end(), {"--input", inputScript});
+        return arguments;
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // One value of a saved property list, as its text ("<integer>50</integer>", "<true/>").
+    static std::string savedValue(const fs::path& plist, const std::string& key) {
+        std::string text = read(plist);
+        size_t at = text.find("<key>" + key + "</key>");
+        if (at == std::string::npos) return "";
+        size_t start = text.find('<', at + key.size() + 11);
+        size_t end = text.find('>', start);
+        if (text.compare(start, 2, "<t") == 0 || text.compare(start, 2, "<f") == 0)
+            return text.substr(start, end - start + 1);
+        size_t close = text.find('>', text.find('<', end));
+        return text.substr(start, close - start + 1);
+    }
+    // A store with 10 molds in hand and none on the tree, saved at `clock` as the game saves it.
+    void prepareStore(const fs::path& data, int64_t clock) {
+        fs::create_directories(data);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(std::string(ZORVEL_SOURCE_DIR) + "/assets/");
+        files->setSearchPaths({"HD", "physics", "gamedata", "stages", "share_mold"});
+        files->setWritablePath(data.string() + "/");
+        engine::Clock::setManual(clock);
+        engine::Settings::getInstance()->resetForTesting();
+        GameData::resetForTesting();
+        GameData* store = GameData::getInstance();
+        store->moveMoldToCur(store->getWaitMolds());
+        store->decMolds(store->getCurMolds() - 10);
+        store->updateMold();
+        ASSERT_EQ(store->getCurMolds(), 10);
+        ASSERT_EQ(store->getWaitMolds(), 0);
+        for (const char* flag : {"flag_first_launch", "flag_first_harvest", "flag_first_harvest_all"})
+            store->setFlag(flag, true);
+        ASSERT_TRUE(engine::Settings::getInstance()->flush());
+        GameData::resetForTesting();
+        engine::Settings::getInstance()->resetForTesting();
+        files->setWritablePath("");
+        engine::Clock::useSystemTime();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PlayTest, NewPlayerHarvestsTheWholeTreeAndTwoRunsAgree) {
+    ASSERT_TRUE(fs::exists(kHarvestScript));
+    // Both runs at once: they share nothing but the script.
+    auto first = std::async(std::launch::async,
+                            [&] { return runRunner(play("first", kStart, 3500, kHarvestScript)); });
+    auto second = std::async(std::launch::async,
+                             [&] { return runRunner(play("second", kStart, 3500, kHarvestScript)); });
+    RunnerResult a = first.get();
+    RunnerResult b = second.get();
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+
+    fs::path settings = dir_ / "first" / "settings.plist";
+    fs::path flags = dir_ / "first" / "flags.plist";
+    EXPECT_EQ(savedValue(settings, "curMolds"), "<integer>50</integer>");
+    EXPECT_EQ(savedValue(settings, "waitMolds"), "<integer>0</integer>");
+    for (const char* flag : {"flag_first_launch", "flag_first_harvest", "flag_first_harvest_all"})
+        EXPECT_EQ(savedValue(flags, flag), "<true/>") << flag;
+    // The start button (yellow, at (160, 90) points: (320, 956) pixels) shows.
+    Rgba button = readPixel((dir_ / "first.png").string(), 260, 956);
+    EXPECT_GT(button.r, 200);
+    EXPECT_GT(button.g, 140);
+    EXPECT_LT(button.b, 120);
+
+    for (const char* file : {"settings.plist", "flags.plist"})
+        EXPECT_EQ(read(dir_ / "first" / file), read(dir_ / "second" / file)) << file;
+    PictureDifference difference =
+        comparePictures((dir_ / "first.png").string(), (dir_ / "second.png").string(), 0);
+    ASSERT_EQ(difference.error, "");
+    EXPECT_EQ(difference.differingShare, 0) << "the same run draws the same picture";
+}
+
+TEST_F(PlayTest, ADayLaterFortyMoldsHaveGrownAndWithTheClockSetBackNone) {
+    struct Case {
+        const char* name;
+        int64_t playClock;
+        const char* waiting;
+    };
+    for (Case c : {Case{"day_later", kStart + 86400, "<integer>40</integer>"},
+                   Case{"clock_back", kStart - 86400, "<integer>0</integer>"}}) {
+        SCOPED_TRACE(c.name);
+        fs::path data = dir_ / c.name;
+        prepareStore(data, kStart);
+        RunnerResult run = runRunner(play(c.name, c.playClock, 200));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(savedValue(data / "settings.plist", "curMolds"), "<integer>10</integer>");
+        EXPECT_EQ(savedValue(data / "settings.plist", "waitMolds"), c.waiting);
+    }
+}
+
+}  // namespace

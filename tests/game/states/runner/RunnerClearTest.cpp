@@ -53,8 +53,8 @@ protected:
 
     RunnerResult run() {
         return runRunner({"--headless", "--renderer", "software", "--size", "320x568", "--stage", "area1-4",
-                          "--lang", "en", "--data", dataDir(), "--seed", "1", "--clock", std::to_string(kClock),
-                          "--input", kScript, "--frames", "700"},
+                          "--lang", "en", "--data", dataDir(), "--seed", "1", "--clock",
+                          std::to_string(kClock), "--input", kScript, "--frames", "700"},
                          {"env", "ZORVEL_ASSETS=" + (root / "assets").string()});
     }
 
@@ -74,18 +74,16 @@ protected:
 TEST_F(RunnerClearTest, CommittedScriptClearsTheFixtureStageAndNextStoresTheRecord) {
     RunnerResult result = run();
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    std::vector<std::string> expected = {"state: GameStateExplain",
-                                         "state: GameStateBeforeShoot",
-                                         "shot: mold 1 at",
-                                         "destroyed: ",
-                                         "clear: 1 molds",
-                                         "state: GameStateClear",
+    std::vector<std::string> expected = {"state: GameStateExplain", "state: GameStateBeforeShoot",
+                                         "shot: mold 1 at",         "destroyed: ",
+                                         "clear: 1 molds",          "state: GameStateClear",
                                          "state: GameStateExplain"};  // the next stage's panel
     std::vector<std::string> lines = stageLines(result.output);
     size_t at = 0;
     for (const std::string& part : expected) {
         while (at < lines.size() && lines[at].find(part) == std::string::npos) ++at;
         ASSERT_LT(at, lines.size()) << "no \"" << part << "\" in order in\n" << result.output;
+        ++at;
     }
     EXPECT_NE(result.output.find(R"(sendEvent("PlayEvent", "UpdateScore", "area1/4", )"), std::string::npos);
     engine::PropertyMap records = engine::readMapFromFile(dataDir() + GameData::kUserDataFile);

@@ -8,13 +8,17 @@
 
 #include "BundleStringHolder.h"
 #include "LaunchScene.h"
+#include "ModalMoldSelectLayer.h"
+#include "MoldTypeHolder.h"
 #include "PictureCompare.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "vaskel/GameData.h"
 
 namespace {
 
@@ -32,14 +36,20 @@ protected:
         harness_ = std::make_unique<engine::HeadlessHarness>(options);
         engine::FileUtils::getInstance()->setResourceRoot("");
         engine::FileUtils::getInstance()->setSearchPaths({kData + "SD"});
-        BundleStringHolder::resetForTesting();
+        resetCatalogs();
     }
     void TearDown() override {
         harness_.reset();
-        BundleStringHolder::resetForTesting();
+        resetCatalogs();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::FileUtils::getInstance()->setSearchPaths({});
+    }
+
+    static void resetCatalogs() {
+        GameData::resetForTesting();
+        MoldTypeHolder::resetForTesting();
+        BundleStringHolder::resetForTesting();
     }
 
     // The running scene drawn on black, written to a PNG in the writable folder.
@@ -83,10 +93,25 @@ TEST_F(TitleGoldenTest, LaunchLogoOnceFadedIn) {
     expectGolden(shot, "launch");
     // The logo's middle (centre + 80 points up) shows the English logo's colour.
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    Rgba logo = readPixel(shot, static_cast<int>(visible.width / 2), static_cast<int>(visible.height / 2 - 80));
+    Rgba logo =
+        readPixel(shot, static_cast<int>(visible.width / 2), static_cast<int>(visible.height / 2 - 80));
     EXPECT_EQ(logo.r, 240);
     EXPECT_EQ(logo.g, 200);
     EXPECT_EQ(logo.b, 40);
+}
+
+TEST_F(TitleGoldenTest, MoldPanelWithFourTypesAndTheFirstMarked) {
+    engine::Settings::getInstance()->setStringForKey("moldTypes", "mold,pink,sky,sunny");
+    ASSERT_EQ(GameData::getInstance()->getAllMoldType().size(), 4u);
+    for (const char* atlas : {"friend.plist", "btn.plist"})
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+    engine::Scene* scene = engine::Scene::create();
+    harness_->runScene(scene);
+    harness_->step();
+    ModalMoldSelectLayer::create()->open(scene);
+    // 0.67 s: the marked icon has landed from its jumps and waits for the next.
+    harness_->step(40);
+    expectGolden(shoot("mold-panel"), "mold-panel");
 }
 
 }  // namespace

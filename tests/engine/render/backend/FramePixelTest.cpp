@@ -1,8 +1,7 @@
 // A frame drawn at scale 1 on whole points with nearest filtering shows exactly the pixels of its
 // atlas rectangle: rotated frames turned back upright, trimmed frames at their offset in the untrimmed
 // box, and nothing else. Every atlas pixel has its own colour, so a pixel taken from a neighbour, a
-// turn the wrong way or an offset off by one shows. On the GL backends; SDL's software renderer maps
-// textures onto triangles one texel short, so it is not held to this.
+// turn the wrong way or an offset off by one shows.
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -168,7 +167,7 @@ TEST_P(FramePixelTest, ShowsExactlyTheAtlasRectangle) {
 
 std::vector<PixelCase> allCases() {
     std::vector<PixelCase> cases;
-    for (const char* backend : {"opengles2", "opengl"}) {
+    for (const char* backend : {"software", "opengles2", "opengl"}) {
         for (int format : {2, 3}) {
             for (const FrameCase& frame : kFrames) cases.push_back({backend, format, frame});
         }

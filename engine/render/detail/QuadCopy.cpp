@@ -54,14 +54,10 @@ bool placementOf(const int (&m)[2][2], Placement& out) {
         Placement placement;
     };
     static const Known kKnown[] = {
-        {{{1, 0}, {0, 1}}, {0, SDL_FLIP_NONE}},
-        {{{-1, 0}, {0, 1}}, {0, SDL_FLIP_HORIZONTAL}},
-        {{{1, 0}, {0, -1}}, {0, SDL_FLIP_VERTICAL}},
-        {{{-1, 0}, {0, -1}}, {180, SDL_FLIP_NONE}},
-        {{{0, -1}, {1, 0}}, {90, SDL_FLIP_NONE}},
-        {{{0, 1}, {-1, 0}}, {270, SDL_FLIP_NONE}},
-        {{{0, -1}, {-1, 0}}, {90, SDL_FLIP_HORIZONTAL}},
-        {{{0, 1}, {1, 0}}, {270, SDL_FLIP_HORIZONTAL}},
+        {{{1, 0}, {0, 1}}, {0, SDL_FLIP_NONE}},          {{{-1, 0}, {0, 1}}, {0, SDL_FLIP_HORIZONTAL}},
+        {{{1, 0}, {0, -1}}, {0, SDL_FLIP_VERTICAL}},     {{{-1, 0}, {0, -1}}, {180, SDL_FLIP_NONE}},
+        {{{0, -1}, {1, 0}}, {90, SDL_FLIP_NONE}},        {{{0, 1}, {-1, 0}}, {270, SDL_FLIP_NONE}},
+        {{{0, -1}, {-1, 0}}, {90, SDL_FLIP_HORIZONTAL}}, {{{0, 1}, {1, 0}}, {270, SDL_FLIP_HORIZONTAL}},
     };
     for (const Known& known : kKnown) {
         if (std::equal(&known.m[0][0], &known.m[0][0] + 4, &m[0][0])) {
@@ -81,14 +77,16 @@ int sign(int value) {
 bool planQuadCopy(SDL_Texture* texture, const SDL_Vertex* corners, QuadCopy& copy) {
     int textureWide = 0;
     int textureHigh = 0;
-    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &textureWide, &textureHigh) != 0) return false;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &textureWide, &textureHigh) != 0)
+        return false;
     Corner target[4];
     Corner texel[4];
     for (int i = 0; i < 4; ++i) {
         const SDL_Vertex& v = corners[i];
         if (std::memcmp(&v.color, &corners[0].color, sizeof v.color) != 0) return false;
         if (!whole(v.position.x, target[i].x) || !whole(v.position.y, target[i].y) ||
-            !whole(v.tex_coord.x * textureWide, texel[i].x) || !whole(v.tex_coord.y * textureHigh, texel[i].y))
+            !whole(v.tex_coord.x * textureWide, texel[i].x) ||
+            !whole(v.tex_coord.y * textureHigh, texel[i].y))
             return false;
     }
     if (!axisRectangle(target) || !axisRectangle(texel)) return false;
@@ -98,7 +96,8 @@ bool planQuadCopy(SDL_Texture* texture, const SDL_Vertex* corners, QuadCopy& cop
     int t3x = texel[3].x - texel[0].x, t3y = texel[3].y - texel[0].y;
     int d1x = target[1].x - target[0].x, d1y = target[1].y - target[0].y;
     int d3x = target[3].x - target[0].x, d3y = target[3].y - target[0].y;
-    if (std::abs(t1x + t1y) != std::abs(d1x + d1y) || std::abs(t3x + t3y) != std::abs(d3x + d3y)) return false;
+    if (std::abs(t1x + t1y) != std::abs(d1x + d1y) || std::abs(t3x + t3y) != std::abs(d3x + d3y))
+        return false;
     // Texture x runs along one of the two edges; so does texture y.
     int m[2][2] = {};
     bool xAlongFirst = t1x != 0;
@@ -125,7 +124,8 @@ bool planQuadCopy(SDL_Texture* texture, const SDL_Vertex* corners, QuadCopy& cop
 bool drawQuadCopy(SDL_Renderer* renderer, SDL_Texture* texture, const QuadCopy& copy) {
     SDL_SetTextureColorMod(texture, copy.color.r, copy.color.g, copy.color.b);
     SDL_SetTextureAlphaMod(texture, copy.color.a);
-    bool drawn = SDL_RenderCopyEx(renderer, texture, &copy.source, &copy.box, copy.angle, nullptr, copy.flip) == 0;
+    bool drawn =
+        SDL_RenderCopyEx(renderer, texture, &copy.source, &copy.box, copy.angle, nullptr, copy.flip) == 0;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return drawn;

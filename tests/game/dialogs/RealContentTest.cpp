@@ -69,6 +69,10 @@ void RealContentTest::loadAtlas(const std::string& plist) {
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist)) << plist;
 }
 
+void RealContentTest::useFixtureArt() {
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(ZORVEL_TEST_DATA) + "/blocks", "gamedata"});
+}
+
 void RealContentTest::countEvents(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (counts_.count(name)) continue;

@@ -25,8 +25,11 @@ protected:
     engine::HeadlessHarness& harness() { return *harness_; }
     engine::Scene* scene() { return scene_.get(); }
     void setLanguage(engine::Language language);
-    // Adds an atlas of the assets to the sprite-frame cache.
+    // Adds an atlas of the search paths to the sprite-frame cache.
     void loadAtlas(const std::string& plist);
+    // Pictures and the buttons' font from the building blocks' fixture (tests/data/blocks), the
+    // catalogs, texts and the text font from the game's own content.
+    void useFixtureArt();
 
     // Counts the custom events of each name from now on (a name already counted goes on as it is).
     void countEvents(const std::vector<std::string>& names);

@@ -3,14 +3,12 @@
 
 #include "FixtureStage.h"
 #include "GameScene.h"
-#include "GameStateBeforeShoot.h"
 #include "GameStateClear.h"
-#include "GameStateEnemyDestroy.h"
 #include "GameStateExplain.h"
 #include "GameStateTutorial.h"
 #include "StageData.h"
 #include "StageLaunch.h"
-#include "StageTest.h"
+#include "StagePlayThrough.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "engine/scene/Director.h"
@@ -19,51 +17,17 @@
 namespace stagetest {
 namespace {
 
-class PlayThroughTest : public StageTest {
-protected:
-    // The player's whole way through a stage: the panel, start, one shot, the destruction, the clear.
-    GameScene* openWithPanel(const std::string& name) {
-        if (!StageLaunch::open(name)) return nullptr;
-        harness().step(2);
-        while (engine::Director::getInstance()->isFading()) harness().step();
-        scene = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
-        return scene;
-    }
-    template <typename T>
-    int framesUntil(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (dynamic_cast<T*>(scene->getCurrentState())) return i;
-            harness().step();
-        }
-        return -1;
-    }
-};
+using PlayThroughTest = StagePlayThrough;
 
 TEST_F(PlayThroughTest, OneShotKnocksTheRobotOffItsPinAndTheClearIsStoredByNext) {
     boot();
-    // A tall robot on a pin where the gun points two frames after start; the spike bar below both.
-    FixtureBody balanced = robot("balanced", 2.95f, 2.3f);
-    balanced.halfSize = b2Vec2(0.1f, 0.3f);
-    writeStage("area1-4",
-               {spikes("bar", 2.2f, 0.4f, 2.2f, 0.05f), wall("pin", 2.95f, 1.7f, 0.02f, 0.3f), balanced});
-    ASSERT_NE(openWithPanel("area1-4"), nullptr);
-    ASSERT_GE(framesUntil<GameStateExplain>(30), 0);
-    harness().step(30);
-    EXPECT_NE(dynamic_cast<GameStateExplain*>(scene->getCurrentState()), nullptr);  // the world waits
-    harness().tap(engine::Point(160, 170));
-    ASSERT_NE(dynamic_cast<GameStateBeforeShoot*>(scene->getCurrentState()), nullptr);
-    EXPECT_EQ(scene->shootMoldCount, 0);
-    harness().step(2);
-    harness().tap(engine::Point(160, 300));
-    EXPECT_EQ(scene->shootMoldCount, 1);
-    ASSERT_GE(framesUntil<GameStateEnemyDestroy>(600), 0) << stateName();
-    ASSERT_GE(framesUntil<GameStateClear>(900), 0) << stateName();
-    auto* clear = dynamic_cast<GameStateClear*>(scene->getCurrentState());
+    GameStateClear* clear = playOneShotToClear();
+    ASSERT_NE(clear, nullptr);
     harness().step(270);
     ASSERT_NE(clear->getStarNode(), nullptr);
-    harness().tap(engine::Point(160, 300));
+    harness().tap(engine::Point(160, kStarDialogTapY));
     harness().step(20);
-    harness().tap(engine::Point(160, 180));  // next
+    harness().tap(engine::Point(160, kNextTapY));
     harness().step(40);
     engine::PropertyMap records = engine::readMapFromFile(harness().writableDir() + GameData::kUserDataFile);
     ASSERT_TRUE(records.contains("area1/4"));

@@ -69,7 +69,8 @@ protected:
 // After the opening animation (the dialog's 0.2 s, the story page's 0.3 s + 0.3 s).
 TEST_P(DialogsGoldenTest, MatchesTheRecordedPicture) {
     const GoldenCase& c = GetParam();
-    for (const char* atlas : {"btn.plist", "friend.plist", "stageicon.plist"}) loadAtlas(atlas);
+    useFixtureArt();
+    loadAtlas("blocks.plist");
     setLanguage(c.language);
     GameData::getInstance()->setFlag("flag_first_stageselect", c.firstStageSelect);
     GameData::getInstance()->setNotifyEnabled(c.notifyEnabled);
@@ -78,7 +79,8 @@ TEST_P(DialogsGoldenTest, MatchesTheRecordedPicture) {
     std::string shot = shoot();
     ASSERT_FALSE(shot.empty());
     std::string golden = std::string(ZORVEL_TEST_DATA) + "/dialogs/golden-" + c.name + ".png";
-    // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of a dialog or its art.
+    // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of a dialog or of the
+    // fixture's art (tests/data/blocks/make_fixtures.py).
     if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
         fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
     PictureDifference difference = comparePictures(shot, golden, 8);

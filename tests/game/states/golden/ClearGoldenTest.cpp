@@ -6,18 +6,19 @@
 #include <string>
 
 #include "GameStateClear.h"
-#include "GameStateExplain.h"
 #include "PictureCompare.h"
-#include "StatesTest.h"
+#include "StagePlayThrough.h"
+#include "engine/io/PlistReader.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
+#include "vaskel/GameData.h"
 
-namespace statestest {
+namespace stagetest {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ClearGoldenTest : public StatesTest {
+class ClearGoldenTest : public StagePlayThrough {
 protected:
     void expectPicture(const std::string& name) {
         SCOPED_TRACE(name);
@@ -32,8 +33,8 @@ protected:
         ASSERT_EQ(IMG_SavePNG(image, shot.c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(image);
         std::string golden = std::string(ZORVEL_TEST_DATA) + "/states/golden-" + name + ".png";
-        // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of the presentation or
-        // its art.
+        // The stage and the panel use the game's own art: ZORVEL_UPDATE_GOLDEN=1 records new pictures
+        // after a deliberate change of either (see the tests section of README.md).
         if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
             fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
         PictureDifference difference = comparePictures(shot, golden, 8);
@@ -43,26 +44,29 @@ protected:
     }
 };
 
-// A first clear of area1-4 ([9999, 9, 5]) with 4 molds: three stars, a new record.
-TEST_F(ClearGoldenTest, StarDialogBannerAndButtons) {
+// The scripted play-through's first clear: one mold, three stars, a new record; Next stores it and
+// opens the next stage.
+TEST_F(ClearGoldenTest, StarDialogBannerAndButtonsOfThePlayThrough) {
     boot();
-    ASSERT_NE(openStage("area1-4"), nullptr);
-    state<GameStateExplain>()->startGame();
-    harness().step(2);
-    scene->shootMoldCount = 4;
-    scene->playTime = 65340;
-    GameStateClear* clear = GameStateClear::create();
-    clear->setScene(scene);
-    scene->setState(clear);
+    GameStateClear* clear = playOneShotToClear();
+    ASSERT_NE(clear, nullptr);
     harness().step(270);  // the star dialog has settled and waits for a tap
     ASSERT_NE(clear->getStarNode(), nullptr);
     expectPicture("clear-star-dialog");
-    harness().tap(engine::Point(160, 300));
+    harness().tap(engine::Point(160, kStarDialogTapY));
     harness().step(20);  // the banner has slid in; the buttons pop
     expectPicture("clear-banner");
     harness().step(40);
     expectPicture("clear-buttons");
+    harness().tap(engine::Point(160, kNextTapY));
+    harness().step(40);
+    engine::PropertyMap records = engine::readMapFromFile(harness().writableDir() + GameData::kUserDataFile);
+    ASSERT_TRUE(records.contains("area1/4"));
+    EXPECT_EQ(records.get("area1/4").asMap().get("bestMoldNum").asInt(), 1);
+    GameScene* next = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getStage()->getID(), "area1/5");
 }
 
 }  // namespace
-}  // namespace statestest
+}  // namespace stagetest

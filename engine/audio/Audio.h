@@ -38,6 +38,8 @@ public:
     // True while the music plays or is paused; false before any start, after stop, and after music
     // that does not loop has ended.
     bool isBackgroundMusicPlaying();
+    // True between a pause and the next resume, play or stop.
+    bool isBackgroundMusicPaused() const { return musicState_ == MusicState::Paused; }
 
     // Loads an effect ahead of its first play; false (reported) when it cannot be loaded.
     bool preloadEffect(const std::string& file);

@@ -48,15 +48,26 @@ TEST_P(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
     struct Case {
         Step step;
         bool playing;
+        bool paused;
     };
     const Case steps[] = {
-        {Step::Pause, false}, {Step::Resume, false},
-        {Step::Play, true},   {Step::Pause, true},
-        {Step::Pause, true},  {Step::Resume, true},
-        {Step::Stop, false},  {Step::Resume, false},
-        {Step::Pause, false}, {Step::PlayOnce, true},
-        {Step::Play, true},   {Step::StopAndRelease, false},
-        {Step::Play, true},   {Step::StopAndRelease, false},
+        {Step::Pause, false, false},
+        {Step::Resume, false, false},
+        {Step::Play, true, false},
+        {Step::Pause, true, true},
+        {Step::Pause, true, true},
+        {Step::Resume, true, false},
+        {Step::Pause, true, true},
+        {Step::Play, true, false},
+        {Step::Pause, true, true},
+        {Step::Stop, false, false},
+        {Step::Resume, false, false},
+        {Step::Pause, false, false},
+        {Step::PlayOnce, true, false},
+        {Step::Play, true, false},
+        {Step::StopAndRelease, false, false},
+        {Step::Play, true, false},
+        {Step::StopAndRelease, false, false},
     };
     engine::LogCapture log;
     EXPECT_FALSE(audio.isBackgroundMusicPlaying()) << "before any start";
@@ -83,6 +94,7 @@ TEST_P(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
                 break;
         }
         EXPECT_EQ(audio.isBackgroundMusicPlaying(), c.playing) << "step " << index;
+        EXPECT_EQ(audio.isBackgroundMusicPaused(), c.paused) << "step " << index;
         ++index;
     }
     for (const auto& line : log.lines()) EXPECT_EQ(line.level, engine::LogLevel::Debug) << line.message;

@@ -3,8 +3,10 @@
 #include <climits>
 #include <string>
 
+#include "AudioManager.h"
 #include "GameApplication.h"
 #include "TitleFixture.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
@@ -62,6 +64,37 @@ TEST_F(LifecycleTest, BackgroundFirstTellsTheScreensThenStopsAndWritesTheStore) 
     // What a new process reads back: the change made it to disk.
     engine::Settings::getInstance()->resetForTesting();
     EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("unsavedProbe", 0), 7);
+}
+
+// The music found through the search paths, as the runner sets it up; everything freed afterwards.
+struct MusicFromSearchPaths {
+    MusicFromSearchPaths() {
+        engine::Audio::getInstance().setPathResolver([](const std::string& name) {
+            return engine::FileUtils::getInstance()->fullPathForFilename(name);
+        });
+    }
+    ~MusicFromSearchPaths() {
+        engine::Audio::getInstance().end();
+        engine::Audio::getInstance().setPathResolver(nullptr);
+    }
+};
+
+TEST_F(LifecycleTest, MusicPausesInTheBackgroundAndGoesOnInTheForeground) {
+    MusicFromSearchPaths music;
+    openTitle();
+    engine::Audio& audio = engine::Audio::getInstance();
+    ASSERT_TRUE(audio.isBackgroundMusicPlaying()) << "the title plays its music";
+    ASSERT_FALSE(audio.isBackgroundMusicPaused());
+
+    app().applicationDidEnterBackground();
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
+    harness().step(60);
+    EXPECT_TRUE(audio.isBackgroundMusicPaused()) << "nothing wakes the music while away";
+
+    app().applicationWillEnterForeground();
+    EXPECT_FALSE(audio.isBackgroundMusicPaused());
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(AudioManager::getInstance()->getBgmName(), TitleScene::kMusic) << "the same music goes on";
 }
 
 TEST_F(LifecycleTest, NothingRunsWhileAwayAndTheFirstFrameBackHasANormalDt) {

@@ -180,14 +180,20 @@ def dialog_frame(x, y):
     return (150, 90, 40, 255) if inset < 10 * SCALE else (60, 40, 30, 235)
 
 
-here = os.path.dirname(os.path.abspath(__file__))
-for folder, SCALE in (("SD", 1), ("HD", 2)):
-    os.makedirs(os.path.join(here, folder), exist_ok=True)
-    os.chdir(os.path.join(here, folder))
-    for atlas, frames in ATLASES.items():
-        write_atlas(atlas, frames)
-    for name, colour in BACKGROUNDS.items():
-        png(name, 320 * SCALE, 600 * SCALE, background(colour))
-    png("bg_cmn_dlg.png", 40 * SCALE, 40 * SCALE, dialog_frame)
-    write_font("RM_32_WH_BK", (255, 255, 255, 255))
-    write_font("RM_32_WH_Y", (255, 230, 60, 255))
+def main():
+    global SCALE
+    here = os.path.dirname(os.path.abspath(__file__))
+    for folder, SCALE in (("SD", 1), ("HD", 2)):
+        os.makedirs(os.path.join(here, folder), exist_ok=True)
+        os.chdir(os.path.join(here, folder))
+        for atlas, frames in ATLASES.items():
+            write_atlas(atlas, frames)
+        for name, colour in BACKGROUNDS.items():
+            png(name, 320 * SCALE, 600 * SCALE, background(colour))
+        png("bg_cmn_dlg.png", 40 * SCALE, 40 * SCALE, dialog_frame)
+        write_font("RM_32_WH_BK", (255, 255, 255, 255))
+        write_font("RM_32_WH_Y", (255, 230, 60, 255))
+
+
+if __name__ == "__main__":  # other fixture sets import the drawing helpers
+    main()

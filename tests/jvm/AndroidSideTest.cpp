@@ -10,11 +10,17 @@
 #include <unistd.h>
 
 #include "ADController.h"
+#include "BundleStringHolder.h"
+#include "GameApplication.h"
 #include "GoogleAnalyticsTracker.h"
 #include "JvmProcess.h"
 #include "NativeService.h"
+#include "engine/core/Clock.h"
 #include "engine/core/LogCapture.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
 #include "engine/java/JavaBridge.h"
+#include "vaskel/GameData.h"
 
 // The game's Java side on a real JVM, over the Android stubs, with the game library loaded by the JVM
 // from the activity's class loader as on a device. The test calls the game's own functions (in that
@@ -444,6 +450,62 @@ TEST_F(AndroidSideTest, TheTableAndAThousandRepeatsLeaveCheckJniNothingToSay) {
     EXPECT_EQ(printed.find("WARNING"), std::string::npos) << printed;
     EXPECT_EQ(jvmtest::jvmOutput().find("WARNING"), std::string::npos)
         << "nor before: " << jvmtest::jvmOutput();
+}
+
+}  // namespace
+
+namespace {
+
+// Going to the background schedules the full-tree notification through the Java side (or cancels it
+// when the tree is already full); coming back cancels it.
+TEST_F(AndroidSideTest, BackgroundAndForegroundScheduleAndCancelTheFullTreeNotification) {
+    const fs::path data = fs::path(cacheDir()).parent_path() / "lifecycle";
+    fs::create_directories(data);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(data.string() + "/");
+    files->setResourceRoot(ZORVEL_SOURCE_DIR "/assets/");
+    files->setSearchPaths({"gamedata"});
+    const int64_t now = 1767225600;
+    engine::Clock::setManual(now);
+    const std::string cancel =
+        "alarm cancel PendingIntent{broadcast 0 org.tarvik.cpp.LocalNotificationReceiver}\nnotification "
+        "cancel 1";
+    BundleStringHolder* strings = BundleStringHolder::getInstance();
+    const std::string schedule = "alarm set 0 " + std::to_string((now + 2100) * 1000) +
+                                 " Intent { cmp=org.tarvik.cpp.LocalNotificationReceiver content=" +
+                                 strings->getString("notify_full_molds_content") +
+                                 " title=" + strings->getString("notify_full_molds_title") + " }";
+    struct Case {
+        const char* name;
+        bool notify;
+        int curMolds, waitMolds;
+        std::string background;
+    };
+    const Case cases[] = {
+        {"notifications off", false, 10, 5, ""},
+        {"full tree", true, 30, 20, cancel},
+        {"10 + 5 molds", true, 10, 5, schedule},
+    };
+    GameApplication app;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::resetForTesting();
+        engine::Settings* settings = engine::Settings::getInstance();
+        settings->setIntegerForKey("curMolds", c.curMolds);
+        settings->setIntegerForKey("waitMolds", c.waitMolds);
+        settings->setInteger64ForKey("lastUpdate", now);
+        settings->setBoolForKey("notifyEnabled", c.notify);
+        clearRecording();
+        app.applicationDidEnterBackground();
+        drainUiThread();
+        EXPECT_EQ(recorded(), c.background);
+        clearRecording();
+        app.applicationWillEnterForeground();
+        drainUiThread();
+        EXPECT_EQ(recorded(), cancel);
+    }
+    GameData::resetForTesting();
+    engine::Clock::useSystemTime();
 }
 
 }  // namespace

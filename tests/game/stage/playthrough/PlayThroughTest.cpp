@@ -15,23 +15,22 @@
 
 namespace {
 
-constexpr const char* kStage = "area1-8";
+constexpr const char* kStage = "area1-4";
 constexpr int64_t kClock = 1767225600;
 constexpr int kMolds = 10;
-constexpr int kFrames = 560;
-const std::string kScript = std::string(ZORVEL_TEST_DATA) + "/stage/area1-8-playthrough.txt";
+constexpr int kShots = 4;
+constexpr int kFrames = 1100;
+const std::string kScript = std::string(ZORVEL_TEST_DATA) + "/stage/area1-4-playthrough.txt";
 
-// The shots of the committed script: a shot given a jet to the left, then one far to the left whose
-// jet sends it back down onto the robot with the finger held, so that it sticks.
+// The shots of the committed script (found with zorvel-solve): four times a shot at -28 degrees given
+// a jet at 24 degrees, the finger held from 40 frames after the jet so that each mold sticks; the
+// fourth tips the left robot off its ledge onto the spike bar.
 std::vector<autoplay::Shot> scriptedShots() {
-    autoplay::Shot left;
-    left.degree = 0;
-    left.jetDegree = 264;
     autoplay::Shot held;
-    held.degree = -88;
-    held.jetDegree = 144;
+    held.degree = -28;
+    held.jetDegree = 24;
     held.holdFrames = std::make_pair(40, 400);
-    return {left, held};
+    return std::vector<autoplay::Shot>(kShots, held);
 }
 
 class PlayThroughTest : public ::testing::Test {
@@ -114,13 +113,13 @@ TEST_F(PlayThroughTest, CommittedScriptPlaysTheStageAlikeTwice) {
     RunnerResult run = runStage(first, kScript, first + "shot.png");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> lines = stageLines(run.output);
-    EXPECT_EQ(linesWith(lines, "shot: mold 1 at 0 degrees"), 1u) << run.output;
-    EXPECT_EQ(linesWith(lines, "shot: mold 2 at -88 degrees"), 1u);
-    EXPECT_EQ(linesWith(lines, "jet: at 264 degrees"), 1u);
-    EXPECT_EQ(linesWith(lines, "jet: at 144 degrees"), 1u);
-    EXPECT_EQ(linesWith(lines, "stick: "), 1u);
-    EXPECT_EQ(linesWith(lines, "flight: over"), 2u);
-    EXPECT_EQ(savedMolds(first), kMolds - 2);
+    EXPECT_EQ(linesWith(lines, "shot: mold 1 at -28 degrees"), 1u) << run.output;
+    EXPECT_EQ(linesWith(lines, "shot: mold 4 at -28 degrees"), 1u);
+    EXPECT_EQ(linesWith(lines, "jet: at 24 degrees"), static_cast<size_t>(kShots));
+    EXPECT_GE(linesWith(lines, "stick: "), 1u);
+    EXPECT_EQ(linesWith(lines, "slow motion ends: a robot touches the spike bar"), 1u);
+    EXPECT_EQ(linesWith(lines, "destroyed: robo_box; 1 left"), 1u);
+    EXPECT_EQ(savedMolds(first), kMolds - kShots);
 
     std::string second = dataDir("second");
     RunnerResult again = runStage(second, kScript, second + "shot.png");
@@ -149,8 +148,8 @@ TEST_F(PlayThroughTest, SeamScriptReplaysThroughTheRunner) {
             ASSERT_TRUE(seam.play(shot)) << seam.error() << " at frame " << seam.frames() << "\n"
                                          << ::testing::PrintToString(seam.stageLog());
         }
-        EXPECT_EQ(seam.moldsUsed(), 2);
-        EXPECT_EQ(seam.flightEnds().size(), 2u);
+        EXPECT_EQ(seam.moldsUsed(), kShots);
+        EXPECT_EQ(seam.flightEnds().size(), static_cast<size_t>(kShots));
         script = seam.inputScript();
         seamLines = seam.stageLog();
         ASSERT_LT(seam.frames(), static_cast<uint64_t>(kFrames));
@@ -193,7 +192,7 @@ TEST_P(StageGoldenTest, LooksAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StageGoldenTest,
-                         ::testing::Values(GoldenCase{"aiming", 60}, GoldenCase{"jet", 110}),
+                         ::testing::Values(GoldenCase{"aiming", 45}, GoldenCase{"jet", 70}),
                          [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -482,11 +482,14 @@ def draw_ui():
 
 
 def draw_stage_effect():
-    top = "".join(f'<polygon points="{x},{20} {x + 10},{2} {x + 20},{20}" fill="#dfe6f0" stroke="{INK}" '
+    # 76 points tall with the spike tips 72 points above the bottom edge, where the "toge" shape's top is
+    # (content/physics/parts.toml): the bar catches a falling robot with its centre near 0.6 m, so the
+    # slow motion it starts below 1 m stays short.
+    top = "".join(f'<polygon points="{x},{30} {x + 10},{4} {x + 20},{30}" fill="#dfe6f0" stroke="{INK}" '
                   f'stroke-width="2" stroke-linejoin="round"/>' for x in range(0, 320, 20))
-    body = (top + f'<rect x="-2" y="18" width="324" height="32" fill="#5b6378" stroke="{INK}" stroke-width="2.5"/>'
-            + "".join(f'<rect x="{x}" y="26" width="18" height="6" fill="#ffd447"/>' for x in range(4, 320, 36)))
-    write("atlas/stage_effect/toge.svg", svg(320, 48, body, bleed="right bottom left"))
+    body = (top + f'<rect x="-2" y="28" width="324" height="50" fill="#5b6378" stroke="{INK}" stroke-width="2.5"/>'
+            + "".join(f'<rect x="{x}" y="36" width="18" height="6" fill="#ffd447"/>' for x in range(4, 320, 36)))
+    write("atlas/stage_effect/toge.svg", svg(320, 76, body, bleed="right bottom left"))
     space = (f'<rect x="0" y="0" width="320" height="340" fill="url(#sp)"/>'
              f'<rect x="0" y="0" width="320" height="5" fill="{INK}"/>'
              + "".join(f'<circle cx="{(i * 73) % 320}" cy="{40 + (i * 47) % 290}" r="{1 + i % 3 * 0.6}" '

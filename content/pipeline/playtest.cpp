@@ -177,7 +177,7 @@ private:
         def.position.Set(0, -0.3f);
         b2Body* bar = world_.CreateBody(&def);
         b2PolygonShape box;
-        box.SetAsBox(1.6f, 0.18f, b2Vec2(1.6f, 0.18f), 0);
+        box.SetAsBox(1.6f, 0.36f, b2Vec2(1.6f, 0.36f), 0);  // "toge" of parts.toml
         bar->CreateFixture(&box, 0);
         setTag(bar, Kind::Deadline);
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/detail/QuadCopy.h"
 
 namespace engine {
 namespace {
@@ -55,6 +56,9 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer) {
     int h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     targets_.push_back(RenderTarget{nullptr, w, h, 1});
+    SDL_RendererInfo info{};
+    copiesExactQuads_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -123,11 +127,50 @@ void RenderContext::appendVertices(const Vertex* vertices, size_t count, const A
 void RenderContext::flush() {
     if (vertices_.empty()) return;
     applyBlend();
-    SDL_RenderGeometry(renderer_, runTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    if (copiesExactQuads_ && runTexture_) {
+        sendCopyingExactQuads();
+    } else {
+        sendTriangles(indices_.data(), indices_.size());
+    }
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();
+}
+
+void RenderContext::sendTriangles(const int* indices, size_t count) {
+    if (count == 0) return;
+    SDL_RenderGeometry(renderer_, runTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices,
+                       static_cast<int>(count));
+}
+
+bool RenderContext::isQuadAt(size_t index) const {
+    if (index + 6 > indices_.size()) return false;
+    int base = indices_[index];
+    if (base < 0 || static_cast<size_t>(base) + 4 > vertices_.size()) return false;
+    for (int i = 0; i < 6; ++i) {
+        if (indices_[index + static_cast<size_t>(i)] != base + kQuadIndices[i]) return false;
+    }
+    return true;
+}
+
+// The run's triangles in order, its exact quads as copies between them.
+void RenderContext::sendCopyingExactQuads() {
+    trianglesBetweenCopies_.clear();
+    for (size_t i = 0; i < indices_.size();) {
+        QuadCopy copy;
+        if (isQuadAt(i) && planQuadCopy(runTexture_, &vertices_[static_cast<size_t>(indices_[i])], copy)) {
+            sendTriangles(trianglesBetweenCopies_.data(), trianglesBetweenCopies_.size());
+            trianglesBetweenCopies_.clear();
+            drawQuadCopy(renderer_, runTexture_, copy);
+            i += 6;
+        } else {
+            trianglesBetweenCopies_.insert(
+                trianglesBetweenCopies_.end(), indices_.begin() + static_cast<long>(i),
+                indices_.begin() + static_cast<long>(std::min(i + 3, indices_.size())));
+            i += 3;
+        }
+    }
+    sendTriangles(trianglesBetweenCopies_.data(), trianglesBetweenCopies_.size());
 }
 
 void RenderContext::applyBlend() {

@@ -61,7 +61,8 @@ public:
     void pushClipRect(const Rect& pointsRect);
     void popClipRect();
 
-    // SDL_RenderGeometry calls since the context was made.
+    // Runs sent to SDL since the context was made: one SDL_RenderGeometry each, except that on the
+    // software renderer a run's exact quads go as copies (see QuadCopy).
     uint64_t getDrawCalls() const { return drawCalls_; }
 
 private:
@@ -73,6 +74,10 @@ private:
     void beginRun(Texture* texture, BlendMode blend);
     // Sets the run's blend mode on SDL; a pair the renderer refuses draws as Alpha, logged once.
     void applyBlend();
+    void sendTriangles(const int* indices, size_t count);
+    // Whether indices_[index..] are the six of one quad as drawQuad makes them.
+    bool isQuadAt(size_t index) const;
+    void sendCopyingExactQuads();
     void appendVertices(const Vertex* vertices, size_t count, const AffineTransform& transform);
     void applyClip();
 
@@ -85,6 +90,8 @@ private:
     BlendMode runBlend_ = BlendMode::Alpha;
     uint64_t drawCalls_ = 0;
     std::set<std::pair<BlendFactor, BlendFactor>> refusedBlends_;
+    bool copiesExactQuads_ = false;            // the software renderer
+    std::vector<int> trianglesBetweenCopies_;  // reused by sendCopyingExactQuads
 };
 
 }  // namespace engine

@@ -97,7 +97,7 @@ TEST_F(GB2ShapeCacheTest, LoadsTheGameCatalog) {
     box = toge[0]->GetAABB(0);
     EXPECT_NEAR(box.lowerBound.x, -b2_polygonRadius, 1e-5);
     EXPECT_NEAR(box.upperBound.x, 3.2f + b2_polygonRadius, 1e-5);
-    EXPECT_NEAR(box.upperBound.y, 0.36f + b2_polygonRadius, 1e-5);
+    EXPECT_NEAR(box.upperBound.y, 0.72f + b2_polygonRadius, 1e-5);
 }
 
 TEST_F(GB2ShapeCacheTest, FixturesKeepTheirValuesAndFileOrder) {

@@ -318,8 +318,11 @@ TEST_F(DestructionTest, TapRightAfterASlowMotionThatKilledTheMold) {
     auto* flight = dynamic_cast<GameStateShooting*>(scene->getCurrentState());
     ASSERT_NE(flight, nullptr);
     B2BodyNode* faller = nodeAtX(2.6f);
-    for (int frame = 0; frame < 200 && scene->latestMold->getBody()->GetPosition().y > 0.5f; ++frame)
+    // The bar's top is at 0.42 m: the mold touches it with its centre at about 0.54 m.
+    for (int frame = 0;
+         frame < 200 && scene->latestMold && scene->latestMold->getBody()->GetPosition().y > 0.7f; ++frame)
         harness().step();
+    ASSERT_NE(scene->latestMold, nullptr);
     // Knock the robot off its shelf just as the mold reaches the bar.
     faller->getBody()->SetTransform(b2Vec2(2.6f, 0.9f), 0);
     faller->getBody()->SetAwake(true);

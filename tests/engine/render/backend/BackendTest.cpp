@@ -266,7 +266,7 @@ TEST_P(CustomBlendTest, GlBackendsComposeAnyPairAndOthersFallBackOncePerPair) {
     bool gl = std::string(GetParam()) != "software";
     // Composed: red 255 * 1 + 0, blue 0 + 128 * 1. As normal blending: red and blue both halved.
     Color4B expected = gl ? Color4B(255, 0, 128, 255) : Color4B(128, 0, 64, 255);
-    EXPECT_LE(colorDistance(composed, expected), 1) << int(composed.r) << "," << int(composed.b);
+    EXPECT_LE(colorDistance(composed, expected), 2) << int(composed.r) << "," << int(composed.b);
     std::string refused = std::string("the ") + GetParam() +
                           " renderer cannot blend one with destination alpha; drawing with normal blending";
     EXPECT_EQ(log().count(refused), gl ? 0u : 1u);

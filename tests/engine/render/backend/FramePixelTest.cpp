@@ -1,8 +1,8 @@
 // A frame drawn at scale 1 on whole points with nearest filtering shows exactly the pixels of its
 // atlas rectangle: rotated frames turned back upright, trimmed frames at their offset in the untrimmed
 // box, and nothing else. Every atlas pixel has its own colour, so a pixel taken from a neighbour, a
-// turn the wrong way or an offset off by one shows. On the GL backends; SDL's software renderer maps
-// textures onto triangles one texel short, so it is not held to this.
+// turn the wrong way or an offset off by one shows.
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -93,13 +93,33 @@ std::string sheet(int format) {
 }
 
 // The colour the frame shows at (x, y) of its untrimmed box (y down), or transparent outside the
-// trimmed picture. A stored-clockwise frame keeps displayed pixel (px, py) at (h - 1 - py, px).
+// trimmed picture or the box. A stored-clockwise frame keeps displayed pixel (px, py) at (h - 1 - py, px).
 Color4B expectedPixel(const FrameCase& f, int x, int y) {
+    if (x < 0 || y < 0 || x >= f.sourceWidth || y >= f.sourceHeight) return Color4B(0, 0, 0, 0);
     int px = x - f.trimLeft;
     int py = y - f.trimTop;
     if (px < 0 || py < 0 || px >= f.width || py >= f.height) return Color4B(0, 0, 0, 0);
     if (f.rotated) return atlasPixel(f.atlasX + (f.height - 1 - py), f.atlasY + px);
     return atlasPixel(f.atlasX + px, f.atlasY + py);
+}
+
+// Compares every pixel of the picture with `expectedAt(x, y)` (y down); reports the first few wrong.
+template <typename ExpectedAt>
+int countWrongPixels(SDL_Surface* picture, ExpectedAt expectedAt) {
+    int wrong = 0;
+    for (int y = 0; y < kTarget; ++y) {
+        for (int x = 0; x < kTarget; ++x) {
+            Color4B expected = expectedAt(x, y);
+            Color4B shown = pixelAt(picture, x, y);
+            if (shown != expected && ++wrong <= 8) {
+                ADD_FAILURE() << "pixel " << x << "," << y << ": shows " << int(shown.r) << ","
+                              << int(shown.g) << "," << int(shown.b) << "," << int(shown.a) << ", expected "
+                              << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ","
+                              << int(expected.a);
+            }
+        }
+    }
+    return wrong;
 }
 
 struct PixelCase {
@@ -147,28 +167,77 @@ TEST_P(FramePixelTest, ShowsExactlyTheAtlasRectangle) {
 
     int boxLeft = static_cast<int>(kPosition.x);
     int boxTop = kTarget - static_cast<int>(kPosition.y) - c.frame.sourceHeight;
-    int wrong = 0;
-    for (int y = 0; y < kTarget; ++y) {
-        for (int x = 0; x < kTarget; ++x) {
-            Color4B expected = expectedPixel(c.frame, x - boxLeft, y - boxTop);
-            bool outside = x < boxLeft || y < boxTop || x >= boxLeft + c.frame.sourceWidth ||
-                           y >= boxTop + c.frame.sourceHeight;
-            if (outside) expected = Color4B(0, 0, 0, 0);
-            Color4B shown = pixelAt(picture.get(), x, y);
-            if (shown != expected && ++wrong <= 8) {
-                ADD_FAILURE() << "pixel " << x << "," << y << ": shows " << int(shown.r) << ","
-                              << int(shown.g) << "," << int(shown.b) << "," << int(shown.a) << ", expected "
-                              << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ","
-                              << int(expected.a);
-            }
-        }
+    EXPECT_EQ(countWrongPixels(picture.get(),
+                               [&](int x, int y) { return expectedPixel(c.frame, x - boxLeft, y - boxTop); }),
+              0);
+}
+
+// A sprite turned by quarter turns or mirrored on the target, its box centred on whole pixels.
+struct Placement {
+    const char* name;
+    int degreesClockwise;
+    bool flippedX, flippedY;
+};
+
+const Placement kPlacements[] = {
+    {"mirrored", 0, true, false},          {"upside_down", 0, false, true},
+    {"quarter", 90, false, false},         {"half", 180, false, false},
+    {"three_quarters", 270, false, false}, {"mirrored_quarter", 90, true, false},
+};
+
+class TurnedFramePixelTest : public FramePixelTest {};
+
+// Mirrored and turned frames still show their atlas pixels one for one, each where the turn takes it.
+TEST_P(TurnedFramePixelTest, ShowsTheAtlasRectangleTurned) {
+    const PixelCase& c = GetParam();
+    RendererOptions options;
+    options.framePixels = Size(kTarget, kTarget);
+    options.hidden = true;
+    options.backend = c.backend;
+    std::unique_ptr<SdlFrameRenderer> renderer = SdlFrameRenderer::create(options);
+    ASSERT_TRUE(renderer);
+    if (renderer->getBackendName() != c.backend)
+        GTEST_SKIP() << "the " << c.backend << " renderer does not start here";
+    setContentScale(1);
+    writePng("pixels.png", kAtlasSize, kAtlasSize, atlasPixel);
+    std::ofstream(dir() + "pixels.plist") << sheet(c.format);
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pixels.plist"));
+
+    const FrameCase& f = c.frame;
+    // Both sides of each box are even or both odd, so the centre below keeps every turn on whole pixels.
+    const Point centre(8 + (f.sourceWidth % 2) / 2.0f, 8 + (f.sourceHeight % 2) / 2.0f);
+    for (const Placement& placement : kPlacements) {
+        SCOPED_TRACE(placement.name);
+        RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(f.name);
+        ASSERT_TRUE(sprite);
+        sprite->getTexture()->setAliasTexParameters();
+        sprite->setPosition(centre);
+        sprite->setRotation(static_cast<float>(placement.degreesClockwise));
+        sprite->setFlippedX(placement.flippedX);
+        sprite->setFlippedY(placement.flippedY);
+        SurfacePtr picture = render(sprite.get(), kTarget, kTarget, Color4F(0, 0, 0, 0));
+        ASSERT_TRUE(picture);
+        double turn = placement.degreesClockwise * M_PI / 180;
+        EXPECT_EQ(countWrongPixels(picture.get(),
+                                   [&](int x, int y) {
+                                       // The pixel's centre turned back into the box (y up, from its centre).
+                                       double dx = x + 0.5 - centre.x;
+                                       double dy = kTarget - y - 0.5 - centre.y;
+                                       double ux = dx * std::cos(turn) - dy * std::sin(turn);
+                                       double uy = dx * std::sin(turn) + dy * std::cos(turn);
+                                       int bx = static_cast<int>(std::floor(ux + f.sourceWidth / 2.0));
+                                       int by = static_cast<int>(std::floor(f.sourceHeight / 2.0 - uy));
+                                       if (placement.flippedX) bx = f.sourceWidth - 1 - bx;
+                                       if (placement.flippedY) by = f.sourceHeight - 1 - by;
+                                       return expectedPixel(f, bx, by);
+                                   }),
+                  0);
     }
-    EXPECT_EQ(wrong, 0);
 }
 
 std::vector<PixelCase> allCases() {
     std::vector<PixelCase> cases;
-    for (const char* backend : {"opengles2", "opengl"}) {
+    for (const char* backend : {"software", "opengles2", "opengl"}) {
         for (int format : {2, 3}) {
             for (const FrameCase& frame : kFrames) cases.push_back({backend, format, frame});
         }
@@ -177,6 +246,10 @@ std::vector<PixelCase> allCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FramePixelTest, ::testing::ValuesIn(allCases()), [](const auto& info) {
+    return std::string(info.param.backend) + "_format" + std::to_string(info.param.format) + "_" +
+           info.param.frame.name;
+});
+INSTANTIATE_TEST_SUITE_P(Frames, TurnedFramePixelTest, ::testing::ValuesIn(allCases()), [](const auto& info) {
     return std::string(info.param.backend) + "_format" + std::to_string(info.param.format) + "_" +
            info.param.frame.name;
 });

@@ -397,6 +397,10 @@ void TitleScene::updateWaitMold(float) {
     GameData* data = gameData();
     data->updateMold();
     int missing = data->getWaitMolds() + data->getCurMolds() - countMolds();
+    if (missing > 0) {
+        engine::logDebug("game", "title: %d molds grow onto the tree, %d/%d in hand", missing,
+                         data->getCurMolds(), GameData::kFullMolds);
+    }
     for (int i = 0; i < missing; ++i) {
         if (TitleMold* mold = addWaitingMold(data->getMoldType()))
             addSpawnEffect(mold->getSprite()->getPosition());

@@ -132,9 +132,11 @@ TEST_F(PlayTest, ADayLaterFortyMoldsHaveGrownAndWithTheClockSetBackNone) {
         const char* name;
         int64_t playClock;
         const char* waiting;
+        bool grows;
     };
-    for (Case c : {Case{"day_later", kStart + 86400, "<integer>40</integer>"},
-                   Case{"clock_back", kStart - 86400, "<integer>0</integer>"}}) {
+    const std::string grown = "title: 40 molds grow onto the tree, 10/50 in hand";
+    for (Case c : {Case{"day_later", kStart + 86400, "<integer>40</integer>", true},
+                   Case{"clock_back", kStart - 86400, "<integer>0</integer>", false}}) {
         SCOPED_TRACE(c.name);
         fs::path data = dir_ / c.name;
         prepareStore(data, kStart);
@@ -142,6 +144,17 @@ TEST_F(PlayTest, ADayLaterFortyMoldsHaveGrownAndWithTheClockSetBackNone) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(savedValue(data / "settings.plist", "curMolds"), "<integer>10</integer>");
         EXPECT_EQ(savedValue(data / "settings.plist", "waitMolds"), c.waiting);
+        // The title's first frame grows the day's molds onto the tree at once, with 10 in hand.
+        size_t firstGrowth = run.output.find("molds grow onto the tree");
+        if (c.grows) {
+            ASSERT_NE(firstGrowth, std::string::npos) << run.output;
+            size_t lineStart = run.output.rfind('\n', firstGrowth) + 1;
+            std::string firstLine =
+                run.output.substr(lineStart, run.output.find('\n', firstGrowth) - lineStart);
+            EXPECT_NE(firstLine.find(grown), std::string::npos) << firstLine;
+        } else {
+            EXPECT_EQ(firstGrowth, std::string::npos) << run.output;
+        }
     }
 }
 

@@ -1,10 +1,7 @@
 #include "RealContentTest.h"
 
-#include "AreaHolder.h"
-#include "BundleStringHolder.h"
-#include "EnemyDataHolder.h"
-#include "MoldTypeHolder.h"
-#include "TutorialHelper.h"
+#include "tests/game/CatalogReset.h"
+
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
@@ -16,16 +13,6 @@
 
 namespace dialogstest {
 namespace {
-
-// The store refers to catalog objects, so it goes first.
-void resetCatalogsAndStore() {
-    GameData::resetForTesting();
-    AreaHolder::resetForTesting();
-    MoldTypeHolder::resetForTesting();
-    EnemyDataHolder::resetForTesting();
-    BundleStringHolder::resetForTesting();
-    TutorialHelper::resetForTesting();
-}
 
 void clearCaches() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -42,7 +29,7 @@ void RealContentTest::SetUp() {
     engine::FileUtils::getInstance()->setResourceRoot(std::string(ZORVEL_SOURCE_DIR) + "/assets");
     engine::FileUtils::getInstance()->setSearchPaths({"SD", "physics", "gamedata", "stages", "share_mold"});
     clearCaches();
-    resetCatalogsAndStore();
+    gametest::resetCatalogsAndStore();
     scene_ = engine::Scene::create();
     harness_->runScene(scene_.get());
     harness_->step();
@@ -55,7 +42,7 @@ void RealContentTest::TearDown() {
     beneath_ = nullptr;
     scene_ = nullptr;
     harness_.reset();
-    resetCatalogsAndStore();
+    gametest::resetCatalogsAndStore();
     clearCaches();
     engine::FileUtils::getInstance()->setResourceRoot("");
     engine::FileUtils::getInstance()->setSearchPaths({});

@@ -4,11 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "AreaHolder.h"
-#include "BundleStringHolder.h"
-#include "EnemyDataHolder.h"
-#include "MoldTypeHolder.h"
-#include "TutorialHelper.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/PlistWriter.h"
@@ -16,16 +11,6 @@
 #include "vaskel/GameData.h"
 
 namespace progress_test {
-
-// The store refers to catalog objects, so it goes first.
-void resetCatalogsAndStore() {
-    GameData::resetForTesting();
-    AreaHolder::resetForTesting();
-    MoldTypeHolder::resetForTesting();
-    EnemyDataHolder::resetForTesting();
-    BundleStringHolder::resetForTesting();
-    TutorialHelper::resetForTesting();
-}
 
 void ProgressTest::SetUp() {
     engine::FileUtils* files = engine::FileUtils::getInstance();

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include "tests/game/CatalogReset.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,6 @@ private:
     std::vector<std::string> savedSearchPaths_;
 };
 
-void resetCatalogsAndStore();
+using gametest::resetCatalogsAndStore;
 
 }  // namespace progress_test

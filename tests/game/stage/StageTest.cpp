@@ -10,9 +10,6 @@
 
 #include <box2d/b2_world.h>
 
-#include "AreaHolder.h"
-#include "BundleStringHolder.h"
-#include "EnemyDataHolder.h"
 #include "GB2ShapeCache.h"
 #include "GameStateBeforeShoot.h"
 #include "GameStateDialog.h"
@@ -21,9 +18,7 @@
 #include "GameStateShooting.h"
 #include "GameStateTutorial.h"
 #include "LoadingScene.h"
-#include "MoldTypeHolder.h"
 #include "StageLaunch.h"
-#include "TutorialHelper.h"
 #include "VaskelScene.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
@@ -31,18 +26,13 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "vaskel/GameData.h"
+#include "tests/game/CatalogReset.h"
 
 namespace stagetest {
 namespace {
 
 void forgetCatalogs() {
-    GameData::resetForTesting();
-    AreaHolder::resetForTesting();
-    MoldTypeHolder::resetForTesting();
-    EnemyDataHolder::resetForTesting();
-    BundleStringHolder::resetForTesting();
-    TutorialHelper::resetForTesting();
+    gametest::resetCatalogsAndStore();
     GB2ShapeCache::sharedGB2ShapeCache()->removeAllShapes();
     engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo("ZorvelAnimations.ExportJson");
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();

@@ -1,31 +1,22 @@
 #include "StatesTest.h"
 
-#include "AreaHolder.h"
-#include "BundleStringHolder.h"
-#include "EnemyDataHolder.h"
 #include "GB2ShapeCache.h"
 #include "LoadingScene.h"
-#include "MoldTypeHolder.h"
 #include "StageLaunch.h"
-#include "TutorialHelper.h"
 #include "VaskelScene.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "tests/game/CatalogReset.h"
 #include "vaskel/GameData.h"
 
 namespace statestest {
 namespace {
 
 void forgetCatalogs() {
-    GameData::resetForTesting();
-    AreaHolder::resetForTesting();
-    MoldTypeHolder::resetForTesting();
-    EnemyDataHolder::resetForTesting();
-    BundleStringHolder::resetForTesting();
-    TutorialHelper::resetForTesting();
+    gametest::resetCatalogsAndStore();
     GB2ShapeCache::sharedGB2ShapeCache()->removeAllShapes();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();

@@ -1,14 +1,9 @@
 #include "TitleFixture.h"
 
-#include "AreaHolder.h"
-#include "BundleStringHolder.h"
-#include "EnemyDataHolder.h"
 #include "GB2ShapeCache.h"
 #include "LoadingScene.h"
 #include "ModalSequence.h"
-#include "MoldTypeHolder.h"
 #include "ResourceManager.h"
-#include "TutorialHelper.h"
 #include "engine/core/Clock.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
@@ -19,15 +14,6 @@
 #include "vaskel/GameData.h"
 
 namespace titletest {
-
-void resetCatalogsAndStore() {
-    GameData::resetForTesting();
-    AreaHolder::resetForTesting();
-    MoldTypeHolder::resetForTesting();
-    EnemyDataHolder::resetForTesting();
-    BundleStringHolder::resetForTesting();
-    TutorialHelper::resetForTesting();
-}
 
 void TitleTest::SetUp() {
     boot(engine::Size(640, 1136));

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include "tests/game/CatalogReset.h"
 
 #include <memory>
 #include <string>
@@ -64,6 +65,6 @@ T* TitleTest::runningLayer() const {
     return scene ? VaskelScene::layerOf<T>(scene) : nullptr;
 }
 
-void resetCatalogsAndStore();
+using gametest::resetCatalogsAndStore;
 
 }  // namespace titletest

@@ -1,26 +1,20 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "AreaHolder.h"
 #include "DlgBuilder.h"
+#include "GoldenPicture.h"
 #include "ModalSequence.h"
 #include "MoldTypeHolder.h"
-#include "PictureCompare.h"
 #include "RealContentTest.h"
 #include "StorySequenceChild.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "vaskel/GameData.h"
 
 namespace dialogstest {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct GoldenCase {
     const char* name;
@@ -50,19 +44,10 @@ void openStory(engine::Node* parent) {
 class DialogsGoldenTest : public RealContentTest, public ::testing::WithParamInterface<GoldenCase> {
 protected:
     std::string shoot() {
-        engine::RenderTexture* target = engine::RenderTexture::create(320, 568);
-        EXPECT_NE(target, nullptr);
-        if (!target) return "";
-        target->beginWithClear(0.3f, 0.5f, 0.7f, 1);
-        target->visitNode(scene());
-        target->end();
-        SDL_Surface* image = target->newImage();
-        EXPECT_NE(image, nullptr);
-        if (!image) return "";
         std::string shot = harness().writableDir() + "dialog.png";
-        EXPECT_EQ(IMG_SavePNG(image, shot.c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(image);
-        return shot;
+        bool saved =
+            saveNodePicture(scene(), engine::Size(320, 568), engine::Color4F(0.3f, 0.5f, 0.7f, 1), shot);
+        return saved ? shot : "";
     }
 };
 
@@ -81,12 +66,7 @@ TEST_P(DialogsGoldenTest, MatchesTheRecordedPicture) {
     std::string golden = std::string(ZORVEL_TEST_DATA) + "/dialogs/golden-" + c.name + ".png";
     // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of a dialog or of the
     // fixture's art (tests/data/blocks/make_fixtures.py).
-    if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
-        fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
-    PictureDifference difference = comparePictures(shot, golden, 8);
-    ASSERT_EQ(difference.error, "");
-    EXPECT_LE(difference.differingShare, 0.002)
-        << "largest channel difference " << difference.largestChannelDifference;
+    expectGoldenPicture(shot, golden);
 }
 
 MoldType* grape() {

@@ -1,21 +1,15 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "AreaIcon.h"
-#include "PictureCompare.h"
+#include "GoldenPicture.h"
 #include "StageIcon.h"
 #include "StageSelectFixture.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 
 namespace stageselect_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct GoldenCase {
     const char* name;
@@ -50,21 +44,11 @@ protected:
         harness().step();
     }
     std::string shoot() {
-        engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        engine::RenderTexture* target =
-            engine::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
-        EXPECT_NE(target, nullptr);
-        if (!target) return "";
-        target->beginWithClear(0, 0, 0, 1);
-        target->visitNode(engine::Director::getInstance()->getRunningScene());
-        target->end();
-        SDL_Surface* image = target->newImage();
-        EXPECT_NE(image, nullptr);
-        if (!image) return "";
         std::string shot = harness().writableDir() + "stage-select.png";
-        EXPECT_EQ(IMG_SavePNG(image, shot.c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(image);
-        return shot;
+        bool saved = saveNodePicture(engine::Director::getInstance()->getRunningScene(),
+                                     engine::Director::getInstance()->getVisibleSize(),
+                                     engine::Color4F(0, 0, 0, 1), shot);
+        return saved ? shot : "";
     }
 };
 
@@ -73,13 +57,7 @@ TEST_P(StageSelectGoldenTest, MatchesTheRecordedPicture) {
     std::string shot = shoot();
     ASSERT_FALSE(shot.empty());
     std::string golden = std::string(ZORVEL_TEST_DATA) + "/stageselect/golden-" + GetParam().name + ".png";
-    // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of the screen.
-    if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
-        fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
-    PictureDifference difference = comparePictures(shot, golden, 8);
-    ASSERT_EQ(difference.error, "");
-    EXPECT_LE(difference.differingShare, 0.002)
-        << "largest channel difference " << difference.largestChannelDifference;
+    expectGoldenPicture(shot, golden);
 }
 
 TEST_P(StageSelectGoldenTest, FourthRowStaysClearOfTheAreaIcons) {

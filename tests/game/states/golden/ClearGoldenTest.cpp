@@ -1,46 +1,27 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "GameStateClear.h"
-#include "PictureCompare.h"
+#include "GoldenPicture.h"
 #include "StagePlayThrough.h"
 #include "engine/io/PlistReader.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "vaskel/GameData.h"
 
 namespace stagetest {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ClearGoldenTest : public StagePlayThrough {
 protected:
     void expectPicture(const std::string& name) {
         SCOPED_TRACE(name);
-        engine::RenderTexture* target = engine::RenderTexture::create(320, 568);
-        ASSERT_NE(target, nullptr);
-        target->beginWithClear(0, 0, 0, 1);
-        target->visitNode(engine::Director::getInstance()->getRunningScene());
-        target->end();
-        SDL_Surface* image = target->newImage();
-        ASSERT_NE(image, nullptr);
         std::string shot = harness().writableDir() + name + ".png";
-        ASSERT_EQ(IMG_SavePNG(image, shot.c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(image);
-        std::string golden = std::string(ZORVEL_TEST_DATA) + "/states/golden-" + name + ".png";
+        ASSERT_TRUE(saveNodePicture(engine::Director::getInstance()->getRunningScene(),
+                                    engine::Size(320, 568), engine::Color4F(0, 0, 0, 1), shot));
         // The stage and the panel use the game's own art: ZORVEL_UPDATE_GOLDEN=1 records new pictures
         // after a deliberate change of either (see the tests section of README.md).
-        if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
-            fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
-        PictureDifference difference = comparePictures(shot, golden, 8);
-        ASSERT_EQ(difference.error, "");
-        EXPECT_LE(difference.differingShare, 0.002)
-            << "largest channel difference " << difference.largestChannelDifference;
+        expectGoldenPicture(shot, std::string(ZORVEL_TEST_DATA) + "/states/golden-" + name + ".png");
     }
 };
 

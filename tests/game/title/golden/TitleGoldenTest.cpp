@@ -1,19 +1,16 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "BundleStringHolder.h"
+#include "GoldenPicture.h"
 #include "LaunchScene.h"
 #include "ModalMoldSelectLayer.h"
 #include "MoldTypeHolder.h"
 #include "PictureCompare.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -21,8 +18,6 @@
 #include "vaskel/GameData.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kData = std::string(ZORVEL_TEST_DATA) + "/title/golden/";
 
@@ -54,33 +49,17 @@ protected:
 
     // The running scene drawn on black, written to a PNG in the writable folder.
     std::string shoot(const std::string& name) {
-        engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        engine::RenderTexture* target =
-            engine::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
-        EXPECT_NE(target, nullptr);
-        if (!target) return "";
-        target->beginWithClear(0, 0, 0, 1);
-        target->visitNode(engine::Director::getInstance()->getRunningScene());
-        target->end();
-        SDL_Surface* image = target->newImage();
-        EXPECT_NE(image, nullptr);
-        if (!image) return "";
         std::string shot = harness_->writableDir() + name + ".png";
-        EXPECT_EQ(IMG_SavePNG(image, shot.c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(image);
-        return shot;
+        bool saved = saveNodePicture(engine::Director::getInstance()->getRunningScene(),
+                                     engine::Director::getInstance()->getVisibleSize(),
+                                     engine::Color4F(0, 0, 0, 1), shot);
+        return saved ? shot : "";
     }
 
     void expectGolden(const std::string& shot, const std::string& name) {
         ASSERT_FALSE(shot.empty());
         std::string golden = kData + name + ".png";
-        // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of the screen.
-        if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
-            fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
-        PictureDifference difference = comparePictures(shot, golden, 8);
-        ASSERT_EQ(difference.error, "");
-        EXPECT_LE(difference.differingShare, 0.002)
-            << "largest channel difference " << difference.largestChannelDifference;
+        expectGoldenPicture(shot, golden);
     }
 
     std::unique_ptr<engine::HeadlessHarness> harness_;

@@ -62,8 +62,8 @@ void PhysicsDebugDraw::drawContacts(b2World& world) {
         contact->GetWorldManifold(&manifold);
         for (int i = 0; i < contact->GetManifold()->pointCount; ++i) {
             const b2Vec2& point = manifold.points[i];
-            canvas_->drawSegment(toPoints(point), toPoints(point + kNormalMetres * manifold.normal), kLineRadius,
-                                 kContactColor);
+            canvas_->drawSegment(toPoints(point), toPoints(point + kNormalMetres * manifold.normal),
+                                 kLineRadius, kContactColor);
             canvas_->drawDot(toPoints(point), kContactRadius, kContactColor);
         }
     }

@@ -41,8 +41,9 @@ protected:
 
     // The runner headless with `extra` arguments, `frames` frames, keeping the last as "<shot>.png".
     RunnerResult run(std::vector<std::string> extra, int frames, const std::string& shot) {
-        std::vector<std::string> arguments = {"--headless", "--renderer", "software", "--frames",
-                                              std::to_string(frames), "--screenshot", path(shot + ".png")};
+        std::vector<std::string> arguments = {"--headless",       "--renderer",           "software",
+                                              "--frames",         std::to_string(frames), "--screenshot",
+                                              path(shot + ".png")};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return runRunner(arguments);
     }
@@ -101,9 +102,9 @@ TEST_F(PhysicsSceneRunTest, StartsHeadlessWithTheDebugViewOverTheStage) {
     EXPECT_NE(hidden.output.find("physics: debug view hidden"), std::string::npos) << hidden.output;
 
     // The walls' outlines, the robots' (awake at the start) and the contacts of what rests on them.
-    for (auto [name, color, least] : {std::tuple{"static", kStaticOutline, 2000},
-                                      std::tuple{"dynamic", kDynamicOutline, 200},
-                                      std::tuple{"contact", kContact, 20}}) {
+    for (auto [name, color, least] :
+         {std::tuple{"static", kStaticOutline, 2000}, std::tuple{"dynamic", kDynamicOutline, 200},
+          std::tuple{"contact", kContact, 20}}) {
         SCOPED_TRACE(name);
         int withView = countNear(path("shown.png"), color);
         int without = countNear(path("hidden.png"), color);
@@ -121,7 +122,8 @@ TEST_F(PhysicsSceneRunTest, OpensAnySceneFileInTheFirstStagesFrame) {
 
 TEST_F(PhysicsSceneRunTest, ABadSceneFileStopsTheRunnerNamingFileAndReason) {
     write("text.json", "this is not a scene");
-    write("density.json", R"({"body": [{"type": 2, "fixture": [{"density": -1, "circle": {"radius": 1}}]}]})");
+    write("density.json",
+          R"({"body": [{"type": 2, "fixture": [{"density": -1, "circle": {"radius": 1}}]}]})");
     write("empty.json", "");
     fs::create_directories(dir_ / "folder.json");
     struct Case {
@@ -159,13 +161,14 @@ TEST_F(PhysicsSceneRunTest, KeysOfTheInputScriptPauseStepRestartAndReload) {
     write("keys.txt",
           "# pause, one frame, run again, restart, reload\n"
           "5 key Space\n6 key N\n8 key space\n10 key R\n14 key F5\n");
-    RunnerResult result =
-        run({"--scene", "physics", "--stage", "area1-4", "--rube", path("edited.json"), "--input", path("keys.txt")},
-            20, "keys");
+    RunnerResult result = run({"--scene", "physics", "--stage", "area1-4", "--rube", path("edited.json"),
+                               "--input", path("keys.txt")},
+                              20, "keys");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     size_t at = 0;
-    for (const std::string& line : std::vector<std::string>{"physics: paused at frame 5", "physics: step at frame 6", "physics: running at frame 8",
-          "physics: restart " + path("edited.json"), "physics: reloaded " + path("edited.json")}) {
+    for (const std::string& line : std::vector<std::string>{
+             "physics: paused at frame 5", "physics: step at frame 6", "physics: running at frame 8",
+             "physics: restart " + path("edited.json"), "physics: reloaded " + path("edited.json")}) {
         size_t found = result.output.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << " in\n" << result.output;
         if (found != std::string::npos) at = found;
@@ -175,9 +178,11 @@ TEST_F(PhysicsSceneRunTest, KeysOfTheInputScriptPauseStepRestartAndReload) {
 TEST_F(PhysicsSceneRunTest, TheFrameTimeKeyTogglesTheOverlayWithTheRealCounts) {
     write("overlay.txt", "5 key F3\n");
     write("twice.txt", "5 key F3\n7 key F3\n");
-    RunnerResult on = run({"--scene", "physics", "--stage", "area1-4", "--input", path("overlay.txt")}, 10, "on");
+    RunnerResult on =
+        run({"--scene", "physics", "--stage", "area1-4", "--input", path("overlay.txt")}, 10, "on");
     ASSERT_EQ(on.exitCode, 0) << on.output;
-    RunnerResult off = run({"--scene", "physics", "--stage", "area1-4", "--input", path("twice.txt")}, 10, "off");
+    RunnerResult off =
+        run({"--scene", "physics", "--stage", "area1-4", "--input", path("twice.txt")}, 10, "off");
     ASSERT_EQ(off.exitCode, 0) << off.output;
 
     size_t line = on.output.find("zorvel: frame-time overlay on (frame ");

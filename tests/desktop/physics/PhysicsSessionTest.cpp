@@ -101,7 +101,8 @@ protected:
     b2World& world() { return *session_->game()->world; }
     float boxHeight() {
         for (b2Body* body = world().GetBodyList(); body; body = body->GetNext())
-            if (body->GetType() == b2_dynamicBody && body->GetPosition().x > 2.5f) return body->GetPosition().y;
+            if (body->GetType() == b2_dynamicBody && body->GetPosition().x > 2.5f)
+                return body->GetPosition().y;
         ADD_FAILURE() << "no falling box";
         return 0;
     }

@@ -2,9 +2,9 @@
 music and the effect files (content/media/build_media.py) into a staging folder and checks them there.
 Only a build without problems touches assets/.
 
---playtest also plays every stage with content/pipeline/playtest.cpp (needs g++, libbox2d-dev,
-rapidjson-dev) and writes content/stages/playtest.txt."""
-import json
+--solver SUMMARY first sets every stage's star conditions from the level solver's summary (see
+tools/README.md), then builds, checks the conditions against the summary and writes
+content/stages/table.md."""
 import os
 import shutil
 import subprocess
@@ -20,6 +20,7 @@ import preview
 import shapes
 import sources
 import stages
+import table
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(HERE)
@@ -71,36 +72,23 @@ def texts_of(cats, areas):
     return out
 
 
-def playtest(work, staged, areas, mold):
-    exe = os.path.join(work, "playtest")
-    subprocess.run(["g++", "-std=c++17", "-O2", "-o", exe, os.path.join(HERE, "playtest.cpp"), "-lbox2d",
-                    "-lpthread"], check=True)
-    lines, problems = [], []
-    args = [str(mold["octagon_radius"] / 100), str(mold["density"]), str(mold["friction"]), str(mold["restitution"])]
-    for area in areas:
-        for stage in area["stage"]:
-            path = os.path.join(staged, "stages", f"{area['id']}-{stage['name']}.json")
-            result = json.loads(subprocess.run([exe, path] + args, check=True, capture_output=True,
-                                               text=True).stdout)
-            sid = f"{area['id']}/{stage['name']}"
-            lines.append(f"{sid}: {'cleared' if result['cleared'] else 'NOT cleared'} in {result['shots']} "
-                         f"shots, best star needs {stage['stars'][-1]}; plan (degrees, sticky) {json.dumps(result['plan'])}")
-            if not result["cleared"] or result["shots"] > stage["stars"][-1]:
-                problems.append(f"content/stages/{area['id']}.toml: {sid}: the playtest did not earn every star "
-                                f"({lines[-1]})")
-    with open(os.path.join(CONTENT, "stages", "playtest.txt"), "w", encoding="utf-8") as f:
-        f.write("# Written by content/build --playtest: a greedy robot player, no jets.\n")
-        f.write("\n".join(lines) + "\n")
-    return problems
+def solver_summary(argv):
+    """The summary named by --solver, or None."""
+    if "--solver" not in argv:
+        return None
+    index = argv.index("--solver") + 1
+    if index >= len(argv):
+        raise SystemExit("content/build: --solver needs the solver's summary file")
+    return table.read_summary(argv[index])
 
 
-def build_and_check(work, argv):
+def build_and_check(work, argv, summary):
     """Builds every output into the staging folder and checks it there; returns the staged folder, what
     the build learnt and the problems found (each naming the source file to edit)."""
     staged = staging_area(work)
     problems = sources.check_all(os.path.join(CONTENT, "art"), os.path.dirname(CONTENT))
     frames, review = art.build(CONTENT, staged, work)
-    shape_spec = shapes.build(CONTENT, staged)
+    shapes.build(CONTENT, staged)
     try:
         areas, robots = stages.build(CONTENT, staged)
     except stages.StageError as error:
@@ -111,15 +99,20 @@ def build_and_check(work, argv):
     optimise_pngs(staged)
     subprocess.run([sys.executable, "-B", MEDIA, os.path.join(staged, "gamedata")], check=True)
     problems += check.check(staged, areas, robots, cats, chars)
-    if "--playtest" in argv and not problems:
-        problems += playtest(work, staged, areas, shape_spec["mold"])
+    if summary:
+        problems += table.problems_of(areas, *summary)
     built = {"frames": frames, "review": review, "areas": areas, "robots": robots, "chars": chars}
     return staged, built, problems
 
 
 def main(argv):
+    summary = solver_summary(argv)
+    if summary:
+        changed = table.set_stars(CONTENT, stages.load_areas(CONTENT), summary[0])
+        for source in changed:
+            print(f"star conditions set from the solver in {source}")
     with tempfile.TemporaryDirectory() as work:
-        staged, built, problems = build_and_check(work, argv)
+        staged, built, problems = build_and_check(work, argv, summary)
         if problems:
             for p in problems:
                 print("problem:", p, file=sys.stderr)
@@ -128,6 +121,8 @@ def main(argv):
         publish(staged)
         art.write_review_sheets(CONTENT, built["review"])
         preview.build(CONTENT, ASSETS, built["areas"], built["robots"])
+        if summary:
+            table.write(CONTENT, built["areas"], *summary)
     frames = built["frames"]
     print(f"{sum(len(v) for v in frames.values())} frames in {len(frames)} atlases, "
           f"{sum(len(a['stage']) for a in built['areas'])} stages, {len(built['chars'])} glyphs")

@@ -20,6 +20,8 @@ SPIKE_BAR_Y = -30.0      # the game places the spike bar's body ("toge" of parts
 LOWEST_PIECE = 110.0     # nothing but walls may reach below this, so a knocked-out robot reaches the spikes
 CATEGORY_ENEMY = 0x0004
 TOUCHING = 2.0           # a ledge this close to a wall counts as touching it
+PLANK_W, PLANK_H = 156, 14   # "plank.png": seesaws, trapdoors, pendulums
+HINGE_OFFSET = 6         # the hinge circle of "pivot.png" sits this far above the picture's centre
 
 
 class StageError(Exception):
@@ -182,6 +184,51 @@ class StageWriter:
         self.bodies.append(_body(f"rotor{len(self.bodies)}", 1, x, y, [_polygon_fixture(points, friction=0.3)],
                                  _props(imageType="sprite", imageName="rotor.png", type="gimic", imageScale=1.0),
                                  angularVelocity=speed))
+
+    def _pivot(self, x, y, offset):
+        """A static pivot picture whose hinge circle sits `offset` points above its centre; returns its index."""
+        index = len(self.bodies)
+        self.bodies.append(_body(f"pivot{index}", 0, x, y - offset, [_polygon_fixture([(0, 11), (-12, -12), (12, -12)])],
+                                 _props(imageType="sprite", imageName="pivot.png", type="gimic", imageScale=1.0)))
+        return index
+
+    def _plank(self, x, y, angle, density):
+        index = len(self.bodies)
+        self.bodies.append(_body(f"plank{index}", 2, x, y, [_polygon_fixture(_box(PLANK_W, PLANK_H), density=density)],
+                                 _props(imageType="sprite", imageName="plank.png", type="gimic", imageScale=1.0),
+                                 angle=angle))
+        return index
+
+    def piece_trapdoor(self, x, y, side, hold, limit_degrees=50.0):
+        """A plank hinged at (x, y) reaching out to `side` ("left" or "right"), held level by a brake of
+        `hold` newton metres: weight beyond that swings its free end down to `limit_degrees`."""
+        if side not in ("left", "right"):
+            self.fail(f"trapdoor at ({x}, {y}): side must be \"left\" or \"right\", not {side!r}")
+        sign = 1 if side == "right" else -1
+        limit = math.radians(limit_degrees)
+        if y - PLANK_W * math.sin(limit) - PLANK_H / 2 * math.cos(limit) < LOWEST_PIECE:
+            self.fail(f"trapdoor at ({x}, {y}) swings below {LOWEST_PIECE:.0f} points")
+        pivot = self._pivot(x, y, HINGE_OFFSET)
+        plank = self._plank(x + sign * PLANK_W / 2, y, 0.0, 0.4)
+        lower, upper = (-limit, 0.0) if sign > 0 else (0.0, limit)
+        self.joints.append({"type": "revolute", "name": f"trapdoor{pivot}", "bodyA": pivot, "bodyB": plank,
+                            "anchorA": {"x": 0, "y": _m(HINGE_OFFSET)}, "anchorB": {"x": _m(-sign * PLANK_W / 2), "y": 0},
+                            "collideConnected": False, "enableLimit": True, "lowerLimit": lower,
+                            "upperLimit": upper, "refAngle": 0, "enableMotor": True, "motorSpeed": 0,
+                            "maxMotorTorque": float(hold)})
+
+    def piece_pendulum(self, x, y, degrees):
+        """A plank hanging from a hinge at (x, y), let go `degrees` from straight down: it swings for ever."""
+        if y - PLANK_W - PLANK_H / 2 < LOWEST_PIECE:
+            self.fail(f"pendulum at ({x}, {y}) swings below {LOWEST_PIECE:.0f} points")
+        angle = math.radians(degrees)
+        pivot = self._pivot(x, y, HINGE_OFFSET)
+        half = PLANK_W / 2
+        # The plank lies along x; hanging down is a quarter turn, then the release angle.
+        plank = self._plank(x + half * math.sin(angle), y - half * math.cos(angle), angle + math.pi / 2, 1.0)
+        self.joints.append({"type": "revolute", "name": f"pendulum{pivot}", "bodyA": pivot, "bodyB": plank,
+                            "anchorA": {"x": 0, "y": _m(HINGE_OFFSET)}, "anchorB": {"x": _m(half), "y": 0},
+                            "collideConnected": False, "enableLimit": False, "refAngle": 0})
 
     def piece_seesaw(self, x, y, limit_degrees=20.0):
         limit = math.radians(limit_degrees)

@@ -14,6 +14,8 @@ import xml.etree.ElementTree as ET
 from PIL import Image
 
 import sources
+import stages
+import table
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(HERE)
@@ -155,6 +157,116 @@ class FailedBuildTest(unittest.TestCase):
             self.assertIn("content/catalogs/strings.toml: review_title: missing", run.stderr)
             self.assertIn("assets/ is unchanged", run.stderr)
             self.assertEqual(tree_digest(os.path.join(work, "assets")), before)
+
+
+def solve_line(stage, molds, cleared=True):
+    return {"mode": "solve", "stage": stage, "cleared": cleared, "molds": molds, "playTimeMs": 4200, "shots": "-28j24@30h"}
+
+
+def naive_line(stage, three_stars, runs=20):
+    return {"mode": "naive", "stage": stage, "runs": runs, "clears": runs, "threeStars": three_stars}
+
+
+class StarTableTest(unittest.TestCase):
+    AREA = {"id": "area9", "source": "content/stages/area9.toml"}
+
+    def area(self, **stage):
+        entry = {"name": "1", "stars": [9999, 4, 2]}
+        entry.update(stage)
+        return [dict(self.AREA, stage=[entry])]
+
+    def test_thresholds_follow_the_fewest_molds(self):
+        for fewest, margin, tutorial, expected in ((1, 0, False, [9999, 2, 1]), (3, 0, False, [9999, 6, 3]),
+                                                   (3, 1, False, [9999, 8, 4]), (5, 0, False, [9999, 10, 5]),
+                                                   (1, 0, True, [9999, 1]), (2, 1, True, [9999, 3])):
+            with self.subTest(fewest=fewest, margin=margin, tutorial=tutorial):
+                self.assertEqual(table.thresholds(fewest, margin, tutorial), expected)
+
+    def test_problems_name_the_area_file_and_the_rule(self):
+        cases = [
+            ("solved, three stars at the best", {}, [solve_line("area9-1", 2)], [], None),
+            ("one more than the best", {"stars": [9999, 6, 3]}, [solve_line("area9-1", 2)], [], None),
+            ("two more than the best", {"stars": [9999, 8, 4]}, [solve_line("area9-1", 2)], [], "belong at"),
+            ("below the best", {"stars": [9999, 2, 1]}, [solve_line("area9-1", 2)], [], "belong at"),
+            ("no result", {}, [], [], "no result for area9-1"),
+            ("not cleared", {}, [solve_line("area9-1", 0, cleared=False)], [], "did not clear"),
+            ("naive three stars in 5 of 20", {}, [solve_line("area9-1", 2)], [naive_line("area9-1", 5)], None),
+            ("naive three stars in 6 of 20", {}, [solve_line("area9-1", 2)], [naive_line("area9-1", 6)],
+             "6 of 20 runs"),
+            ("a tutorial may be easy", {"tutorial": True, "stars": [9999, 2]}, [solve_line("area9-1", 2)],
+             [naive_line("area9-1", 20)], None),
+            ("a tutorial has two stars", {"tutorial": True}, [solve_line("area9-1", 2)], [], "all 2 stars"),
+        ]
+        for name, stage, solves, naives, complaint in cases:
+            with self.subTest(name):
+                solved = {line["stage"]: line for line in solves}
+                naive = {line["stage"]: line for line in naives}
+                problems = table.problems_of(self.area(**stage), solved, naive)
+                if complaint is None:
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertEqual(len(problems), 1, problems)
+                    self.assertTrue(problems[0].startswith("content/stages/area9.toml: stage 1: "), problems[0])
+                    self.assertIn(complaint, problems[0])
+
+    def test_stars_are_written_into_the_area_file_and_comments_stay(self):
+        with tempfile.TemporaryDirectory() as work:
+            content = os.path.join(work, "content")
+            os.makedirs(os.path.join(content, "stages"))
+            source = os.path.join(content, "stages", "area9.toml")
+            with open(source, "w", encoding="utf-8") as f:
+                f.write('# the sand\nid = "area9"\n\n[[stage]]\nname = "1"\nstars = [9999]\n'
+                        '# keep me\n\n[[stage]]\nname = "2"\nstar_margin = 1\nstars = [9999, 9, 5]\n'
+                        '\n[[stage]]\nname = "3"\nstars = [9999, 7]\n')
+            areas = [{"id": "area9", "source": "content/stages/area9.toml",
+                      "stage": [{"name": "1", "stars": [9999]}, {"name": "2", "star_margin": 1, "stars": [9999, 9, 5]},
+                                {"name": "3", "stars": [9999, 7]}]}]
+            solved = {"area9-1": solve_line("area9-1", 1), "area9-2": solve_line("area9-2", 3)}
+            self.assertEqual(table.set_stars(content, areas, solved), ["content/stages/area9.toml"])
+            with open(source, encoding="utf-8") as f:
+                text = f.read()
+            self.assertIn('name = "1"\nstars = [9999, 2, 1]\n# keep me', text)
+            self.assertIn('name = "2"\nstar_margin = 1\nstars = [9999, 8, 4]', text)
+            self.assertIn('name = "3"\nstars = [9999, 7]', text)  # not in the summary: left alone
+            self.assertTrue(text.startswith("# the sand\n"))
+
+    def test_a_damaged_summary_line_names_the_file_and_line(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, "summary.jsonl")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write('{"mode": "solve", "stage": "area9-1", "cleared": true, "molds": 2}\n{"mode": \n')
+            with self.assertRaisesRegex(ValueError, "summary.jsonl: line 2: not JSON"):
+                table.read_summary(path)
+
+
+class StagePieceTest(unittest.TestCase):
+    def writer(self, *pieces):
+        area = {"source": "content/stages/area9.toml", "wall_pattern": "w.png", "pattern": "p.png"}
+        robots = stages.load_robots(CONTENT)
+        return stages.StageWriter(area, {"name": "1", "pieces": list(pieces)}, robots, spike_top=42.0)
+
+    def test_a_trapdoor_is_a_braked_hinge_and_a_pendulum_a_free_one(self):
+        scene = self.writer(["trapdoor", 10, 260, "right", 1.6], ["pendulum", 200, 400, 30],
+                            ["robot", "robo_box", 130, 287]).scene()
+        trapdoor, pendulum = scene["joint"]
+        self.assertEqual((trapdoor["type"], trapdoor["enableMotor"], trapdoor["motorSpeed"]), ("revolute", True, 0))
+        self.assertEqual(trapdoor["maxMotorTorque"], 1.6)
+        self.assertLess(trapdoor["lowerLimit"], 0)
+        self.assertEqual(trapdoor["upperLimit"], 0)
+        plank = scene["body"][trapdoor["bodyB"]]
+        self.assertAlmostEqual(plank["position"]["x"], 0.88)
+        self.assertFalse(pendulum["enableLimit"])
+        bob = scene["body"][pendulum["bodyB"]]
+        self.assertGreater(bob["position"]["x"], 2.0)  # let go to the right
+
+    def test_swinging_pieces_keep_above_the_lowest_height(self):
+        cases = [(["trapdoor", 10, 220, "right", 1.6], "swings below 110"),
+                 (["trapdoor", 10, 260, "up", 1.6], "side must be"),
+                 (["pendulum", 160, 260, 10], "swings below 110")]
+        for piece, complaint in cases:
+            with self.subTest(piece=piece):
+                with self.assertRaisesRegex(stages.StageError, complaint):
+                    self.writer(piece, ["robot", "robo_box", 160, 300]).scene()
 
 
 if __name__ == "__main__":

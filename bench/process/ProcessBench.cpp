@@ -33,7 +33,7 @@ namespace {
 
 struct Settings {
     int startRuns = 20;
-    int memoryRuns = 3;
+    int memoryRuns = 1;  // the heavy replay draws every one of its thousands of frames
     int heavyMolds = 50;
     std::string size = "640x1136";
     // The launch logo shows for 2.3 s (138 frames), then the loading scene loads the title's atlases

@@ -3,7 +3,9 @@
 //   against Box2D's Step alone on the same world (the same seeded run, replayed), at 10 to 100 molds;
 // - the same frame drawn at 640 x 1136 on headless opengles2 against one raw SDL_RenderGeometry per
 //   texture of the very quads the engine sent, with the draw calls and the texture memory.
-// `--brief` runs each once on a few molds (for CI: it keeps building and running).
+// `--brief` runs each once on a few molds (for CI: it keeps building and running). The drawn figures
+// come from a process of their own (bench/run runs them so): the first stage of a process decodes
+// every picture, later ones find fonts and effects already in memory.
 #include <benchmark/benchmark.h>
 
 #include <box2d/b2_world.h>
@@ -153,12 +155,10 @@ struct DrawnStage {
     }
 };
 
-DrawnStage& drawnStage() {
-    static std::unique_ptr<DrawnStage> drawn;
-    if (drawn) return *drawn;
-    drawn = std::make_unique<DrawnStage>();
+std::unique_ptr<DrawnStage> makeDrawnStage() {
+    auto drawn = std::make_unique<DrawnStage>();
     drawn->renderer = startHeadlessRenderer(engine::Size(640, 1136), "opengles2", drawn->error);
-    if (!drawn->renderer) return *drawn;
+    if (!drawn->renderer) return drawn;
     // The renderer holds the textures (and the stage's baked fills) from the start, but the thousands
     // of frames that bring the stage to its heaviest are not drawn.
     renderprobe::recordDecodes(true);
@@ -167,7 +167,7 @@ DrawnStage& drawnStage() {
     drawn->decodes = renderprobe::takeDecodes();
     if (!drawn->stage->ready()) {
         drawn->error = drawn->stage->error();
-        return *drawn;
+        return drawn;
     }
     engine::Director::getInstance()->setFrameRenderer(drawn->renderer.get());
     engine::Director::getInstance()->pause();
@@ -175,7 +175,7 @@ DrawnStage& drawnStage() {
     for (int i = 0; i < 3; ++i) drawn->drawEngineFrame();
     drawn->recordFrame();
     for (int i = 0; i < 3; ++i) drawn->drawRawFrame();
-    return *drawn;
+    return drawn;
 }
 
 void addMemoryCounters(benchmark::State& state, const DrawnStage& drawn) {
@@ -189,12 +189,15 @@ void addMemoryCounters(benchmark::State& state, const DrawnStage& drawn) {
     state.counters["pictures_decoded"] = static_cast<double>(drawn.decodes.size());
     state.counters["pictures_distinct"] = static_cast<double>(distinct.size());
     state.counters["decoded_mib"] = decodedBytes / kMiB;
-    state.counters["texture_mib"] = static_cast<double>(renderprobe::livePictureTextureBytes()) / kMiB;
-    state.counters["textures"] = static_cast<double>(renderprobe::livePictureTextures());
+    state.counters["texture_mib"] =
+        static_cast<double>(renderprobe::livePictureTextureBytes(drawn.renderer->getSdlRenderer())) / kMiB;
+    state.counters["textures"] =
+        static_cast<double>(renderprobe::livePictureTextures(drawn.renderer->getSdlRenderer()));
 }
 
 void drawnFrame(benchmark::State& state) {
-    DrawnStage& drawn = drawnStage();
+    std::unique_ptr<DrawnStage> made = makeDrawnStage();
+    DrawnStage& drawn = *made;
     if (!drawn.error.empty()) return state.SkipWithError(drawn.error.c_str());
     FrameTimes times;
     for (auto _ : state) {
@@ -211,7 +214,8 @@ void drawnFrame(benchmark::State& state) {
 }
 
 void rawGeometry(benchmark::State& state) {
-    DrawnStage& drawn = drawnStage();
+    std::unique_ptr<DrawnStage> made = makeDrawnStage();
+    DrawnStage& drawn = *made;
     if (!drawn.error.empty()) return state.SkipWithError(drawn.error.c_str());
     FrameTimes times;
     for (auto _ : state) {

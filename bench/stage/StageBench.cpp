@@ -100,6 +100,7 @@ struct DrawnStage {
     std::string error;
     std::vector<renderprobe::Decode> decodes;
     size_t engineBatches = 0;
+    std::string batchOrder;  // each run's texture, by its size in pixels and blend mode
     std::vector<Batch> perTexture;
 
     ~DrawnStage() {
@@ -130,6 +131,13 @@ struct DrawnStage {
         waitForFrame(sdl);
     }
 
+    static std::string describe(SDL_Texture* texture, SDL_BlendMode blend) {
+        int wide = 0, high = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &wide, &high);
+        std::string name = texture ? std::to_string(wide) + "x" + std::to_string(high) : "untextured";
+        return name + (blend == SDL_BLENDMODE_BLEND ? "" : " blend " + std::to_string(blend));
+    }
+
     void recordFrame() {
         renderprobe::recordGeometry(true);
         engine::Director::getInstance()->mainLoop(0);
@@ -138,7 +146,10 @@ struct DrawnStage {
         std::pair<SDL_Texture*, SDL_BlendMode> last{};
         for (renderprobe::GeometryCall& call : renderprobe::takeGeometry()) {
             std::pair<SDL_Texture*, SDL_BlendMode> key{call.texture, call.blend};
-            if (engineBatches == 0 || key != last) ++engineBatches;
+            if (engineBatches == 0 || key != last) {
+                ++engineBatches;
+                batchOrder += (batchOrder.empty() ? "" : ", ") + describe(call.texture, call.blend);
+            }
             last = key;
             auto [found, added] = index.emplace(key, perTexture.size());
             if (added) perTexture.push_back(Batch{call.texture, call.blend, {}, {}});
@@ -209,6 +220,7 @@ void drawnFrame(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(drawn.renderer->getFrameDrawCalls());
     state.counters["batches"] = static_cast<double>(drawn.engineBatches);
     state.counters["texture_blend_pairs"] = static_cast<double>(drawn.perTexture.size());
+    state.SetLabel("runs: " + drawn.batchOrder);
     state.counters["molds"] = drawn.stage->molds();
     addMemoryCounters(state, drawn);
 }

@@ -78,13 +78,15 @@ def stage_rows(results):
     if drawn and raw:
         ratio = drawn["median_us"] / raw["median_us"]
         calls, batches = int(drawn["draw_calls"]), int(drawn["batches"])
+        pairs = int(drawn["texture_blend_pairs"])
         rows.append((
             "the same frame drawn, 640 x 1136, headless opengles2 (median / p99)",
             f"{ms(drawn['median_us'])} / {ms(drawn['p99_us'])}, {calls} draw calls",
             f"one `SDL_RenderGeometry` per texture: {ms(raw['median_us'])} / {ms(raw['p99_us'])}, "
             f"{int(raw['draw_calls'])} calls",
             f"{ratio:.2f}x",
-            f"<= 1.2x; draw calls = texture/blend batches ({calls} = {batches})",
+            f"<= 1.2x; draw calls = texture/blend batches ({calls} calls, {batches} runs, "
+            f"{pairs} textures)",
             verdict(ratio <= 1.2 and calls == batches)))
     return rows
 

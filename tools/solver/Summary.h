@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/solver/TrialResult.h"
+
+namespace solver {
+
+// One stage's line of the summary (JSON, one object a line; tools/README.md lists the keys).
+struct SolveLine {
+    std::string mode;  // "solve" or "play"
+    std::string stage;
+    TrialResult result;
+    std::string shots;
+    std::string script;   // file names, beside the summary
+    std::string picture;
+    bool replayed = false;  // a fresh replay gave the same clear, molds and play time
+    bool complete = true;   // the search ran to its end within its budget
+    int candidates = 0;
+    double seconds = 0;
+    uint32_t seed = 1;
+};
+
+struct NaiveLine {
+    std::string stage;
+    std::vector<TrialResult> runs;
+    uint32_t seed = 1;
+    int maxShots = 0;
+};
+
+std::string summaryJson(const SolveLine& line);
+std::string summaryJson(const NaiveLine& line);
+// Appends `lines` to `file`; false when it cannot be written.
+bool appendSummary(const std::string& file, const std::vector<std::string>& lines);
+
+}  // namespace solver

@@ -8,7 +8,7 @@ namespace solver {
 // The shots tried from one position, coarse to fine. The gun sweeps every even degree from -90 to 90
 // (two a frame at 60 Hz) and the jet's arrow every fourth degree of the circle (four a frame).
 struct CandidateGrid {
-    int degreeStep = 4;     // coarse: every other degree the gun shows
+    int degreeStep = 4;      // coarse: every other degree the gun shows
     int jetDegreeStep = 24;  // coarse: every sixth direction the arrow shows
     std::vector<int> jetAfterFrames{10, 30};
 };

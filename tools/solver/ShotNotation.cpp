@@ -39,7 +39,8 @@ autoplay::Shot jetShot(int degree, int jetDegree, int jetAfterFrames, bool held)
 
 std::string shotText(const autoplay::Shot& shot) {
     std::string text = std::to_string(shot.degree);
-    if (shot.jetDegree) text += "j" + std::to_string(*shot.jetDegree) + "@" + std::to_string(shot.jetAfterFrames);
+    if (shot.jetDegree)
+        text += "j" + std::to_string(*shot.jetDegree) + "@" + std::to_string(shot.jetAfterFrames);
     if (shot.holdFrames) text += "h";
     return text;
 }

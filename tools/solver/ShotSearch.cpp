@@ -59,7 +59,8 @@ void ShotSearch::take(const std::vector<std::vector<TrialResult>>& answers, doub
     seconds_ += seconds;
     for (size_t job = 0; job < answers.size() && job < asked_.size(); ++job) {
         for (const TrialResult& result : answers[job]) {
-            if (result.index < 0 || static_cast<size_t>(result.index) >= asked_[job].candidates.size()) continue;
+            if (result.index < 0 || static_cast<size_t>(result.index) >= asked_[job].candidates.size())
+                continue;
             SearchNode node;
             node.shots = asked_[job].prefix;
             node.shots.push_back(asked_[job].candidates[static_cast<size_t>(result.index)]);

@@ -10,11 +10,11 @@
 namespace solver {
 
 struct SearchLimits {
-    int beam = 4;           // positions kept after each mold
-    int maxMolds = 12;      // deepest sequence tried
-    int refine = 6;         // best coarse shots of each depth looked at on the fine grid
-    int chunk = 24;         // candidates per job process
-    double budget = 900;    // seconds of job processes per stage; past it the search stops (incomplete)
+    int beam = 4;         // positions kept after each mold
+    int maxMolds = 12;    // deepest sequence tried
+    int refine = 6;       // best coarse shots of each depth looked at on the fine grid
+    int chunk = 24;       // candidates per job process
+    double budget = 900;  // seconds of job processes per stage; past it the search stops (incomplete)
     CandidateGrid grid;
 };
 

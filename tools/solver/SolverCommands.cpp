@@ -75,9 +75,8 @@ int solveStages(const SolverOptions& options) {
     ProcessPool pool(options.jobs, !options.verbose);
     std::vector<ProcessPool::Work> inspections;
     for (const std::string& stage : options.stages) {
-        inspections.push_back([&options, stage](int out) {
-            StageTrial(stage, options.assetsDir, options.seed).inspect(out);
-        });
+        inspections.push_back(
+            [&options, stage](int out) { StageTrial(stage, options.assetsDir, options.seed).inspect(out); });
     }
     std::vector<ProcessPool::Answer> facts = pool.run(inspections);
     std::vector<ShotSearch> searches;
@@ -193,7 +192,8 @@ int naiveStages(const SolverOptions& options) {
         for (int run = 0; run < options.naiveRuns; ++run) {
             uint32_t runSeed = options.seed * 7919u + static_cast<uint32_t>(run);
             jobs.push_back([&options, stage, runSeed](int out) {
-                StageTrial(stage, options.assetsDir, options.seed).playNaively(runSeed, options.naiveShots, out);
+                StageTrial(stage, options.assetsDir, options.seed)
+                    .playNaively(runSeed, options.naiveShots, out);
             });
         }
     }
@@ -207,8 +207,8 @@ int naiveStages(const SolverOptions& options) {
         line.maxShots = options.naiveShots;
         for (int run = 0; run < options.naiveRuns; ++run) {
             std::string error;
-            std::vector<TrialResult> found =
-                resultsOf(answers[s * static_cast<size_t>(options.naiveRuns) + static_cast<size_t>(run)], error);
+            std::vector<TrialResult> found = resultsOf(
+                answers[s * static_cast<size_t>(options.naiveRuns) + static_cast<size_t>(run)], error);
             if (!error.empty() || found.empty()) {
                 std::fprintf(stderr, "zorvel-solve: %s: %s\n", line.stage.c_str(), error.c_str());
                 status = 1;
@@ -230,7 +230,8 @@ int prepareDataFolders(const SolverOptions& options) {
         std::string dir = folder.back() == '/' ? folder : folder + "/";
         std::error_code error;
         std::filesystem::create_directories(dir, error);
-        if (!autoplay::StageAutoplay::prepareDataDir(dir, StageTrial::kMolds, autoplay::AutoplayOptions().clock)) {
+        if (!autoplay::StageAutoplay::prepareDataDir(dir, StageTrial::kMolds,
+                                                     autoplay::AutoplayOptions().clock)) {
             std::fprintf(stderr, "zorvel-solve: cannot write the data folder %s\n", dir.c_str());
             return 1;
         }

@@ -8,8 +8,19 @@
 namespace solver {
 namespace {
 
-// Every stage in the assets' stages folder, by area and then by number.
-std::vector<std::string> allStages(const std::string& assetsDir) {
+bool readNumber(const std::string& text, double& value) {
+    try {
+        size_t used = 0;
+        value = std::stod(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> shippedStages(const std::string& assetsDir) {
     std::vector<std::pair<std::pair<int, int>, std::string>> found;
     std::regex name("area([0-9]+)-([0-9]+)\\.json");
     std::error_code error;
@@ -24,18 +35,6 @@ std::vector<std::string> allStages(const std::string& assetsDir) {
     for (const auto& stage : found) stages.push_back(stage.second);
     return stages;
 }
-
-bool readNumber(const std::string& text, double& value) {
-    try {
-        size_t used = 0;
-        value = std::stod(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-}  // namespace
 
 const char* SolverOptions::usage() {
     return "usage: zorvel-solve solve|naive|play [options] <area ID>-<stage>...|all\n"
@@ -72,7 +71,8 @@ std::optional<SolverOptions> SolverOptions::parse(const std::vector<std::string>
     SolverOptions options;
     options.assetsDir = assetsDir;
     options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (args.empty() || (args[0] != "solve" && args[0] != "naive" && args[0] != "play" && args[0] != "data")) {
+    if (args.empty() ||
+        (args[0] != "solve" && args[0] != "naive" && args[0] != "play" && args[0] != "data")) {
         error = "the first word is solve, naive, play or data";
         return std::nullopt;
     }
@@ -110,16 +110,14 @@ std::optional<SolverOptions> SolverOptions::parse(const std::vector<std::string>
         else if (arg == "--seed") {
             good = whole(seed, 0);
             options.seed = static_cast<uint32_t>(seed);
-        }
-        else if (arg == "--out")
+        } else if (arg == "--out")
             options.outDir = value;
         else if (arg == "--summary")
             options.summaryFile = value;
         else if (arg == "--budget") {
             good = numeric && number > 0;
             options.limits.budget = number;
-        }
-        else if (arg == "--beam")
+        } else if (arg == "--beam")
             good = whole(options.limits.beam, 1);
         else if (arg == "--max-molds")
             good = whole(options.limits.maxMolds, 1);
@@ -147,7 +145,7 @@ std::optional<SolverOptions> SolverOptions::parse(const std::vector<std::string>
         }
     }
     if (all && options.mode != "data") {
-        std::vector<std::string> every = allStages(options.assetsDir);
+        std::vector<std::string> every = shippedStages(options.assetsDir);
         options.stages.insert(options.stages.end(), every.begin(), every.end());
     }
     if (options.stages.empty()) {

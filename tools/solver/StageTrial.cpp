@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
+#include "DirectionUpdater.h"
 #include "GameScene.h"
 #include "GameStateBeforeShoot.h"
-#include "DirectionUpdater.h"
 #include "StageData.h"
 #include "tools/solver/ProcessPool.h"
 #include "tools/solver/ShotNotation.h"
@@ -91,7 +91,8 @@ TrialResult StageTrial::playShot(const autoplay::Shot& shot) {
 
 void StageTrial::inspect(int out) {
     if (!begin()) {
-        ProcessPool::writeLine(out, "E " + (run_ ? run_->error() : std::string("cannot write the data folder")));
+        ProcessPool::writeLine(out,
+                               "E " + (run_ ? run_->error() : std::string("cannot write the data folder")));
         return;
     }
     StageData* stage = run_->scene()->getStage();
@@ -110,16 +111,18 @@ StageFacts StageTrial::parseFacts(const std::string& line) {
     return facts;
 }
 
-void StageTrial::tryShots(const std::vector<autoplay::Shot>& prefix, const std::vector<autoplay::Shot>& candidates,
-                          int out) {
+void StageTrial::tryShots(const std::vector<autoplay::Shot>& prefix,
+                          const std::vector<autoplay::Shot>& candidates, int out) {
     if (!begin()) {
-        ProcessPool::writeLine(out, "E " + (run_ ? run_->error() : std::string("cannot write the data folder")));
+        ProcessPool::writeLine(out,
+                               "E " + (run_ ? run_->error() : std::string("cannot write the data folder")));
         return;
     }
     for (const autoplay::Shot& shot : prefix) {
         TrialResult result = playShot(shot);
         if (!result.played || result.cleared) {
-            ProcessPool::writeLine(out, "E the shots before the candidates do not play through: " + result.error);
+            ProcessPool::writeLine(out,
+                                   "E the shots before the candidates do not play through: " + result.error);
             return;
         }
     }
@@ -141,7 +144,8 @@ void StageTrial::tryShots(const std::vector<autoplay::Shot>& prefix, const std::
 void StageTrial::replay(const std::vector<autoplay::Shot>& shots, const std::string& scriptFile,
                         const std::string& pictureFile, int out) {
     if (!begin("software")) {
-        ProcessPool::writeLine(out, "E " + (run_ ? run_->error() : std::string("cannot write the data folder")));
+        ProcessPool::writeLine(out,
+                               "E " + (run_ ? run_->error() : std::string("cannot write the data folder")));
         return;
     }
     TrialResult result = outcome(true);
@@ -156,7 +160,8 @@ void StageTrial::replay(const std::vector<autoplay::Shot>& shots, const std::str
 
 void StageTrial::playNaively(uint32_t runSeed, int maxShots, int out) {
     if (!begin()) {
-        ProcessPool::writeLine(out, "E " + (run_ ? run_->error() : std::string("cannot write the data folder")));
+        ProcessPool::writeLine(out,
+                               "E " + (run_ ? run_->error() : std::string("cannot write the data folder")));
         return;
     }
     std::mt19937 random(runSeed);

@@ -1,8 +1,10 @@
 #include "tools/solver/Summary.h"
 
+#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +93,61 @@ std::string summaryJson(const NaiveLine& line) {
     runFields(json, line.seed);
     json.EndObject();
     return text.GetString();
+}
+
+std::vector<SolveLine> readSolveLines(const std::string& file, std::vector<std::string>& errors) {
+    std::vector<SolveLine> lines;
+    std::ifstream in(file);
+    if (!in) errors.push_back(file + ": cannot be read");
+    int number = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++number;
+        rapidjson::Document json;
+        json.Parse(text.c_str());
+        auto where = [&] { return file + ":" + std::to_string(number) + ": "; };
+        if (json.HasParseError() || !json.IsObject() || !json.HasMember("mode") || !json["mode"].IsString()) {
+            errors.push_back(where() + "not a summary line");
+            continue;
+        }
+        std::string mode = json["mode"].GetString();
+        if (mode != "solve" && mode != "play") continue;
+        const char* keys[] = {"stage", "shots", "script", "picture"};
+        const char* counts[] = {"molds", "stars", "playTimeMs", "frames", "robotsLeft", "seed"};
+        bool whole =
+            std::all_of(std::begin(keys), std::end(keys),
+                        [&](const char* key) { return json.HasMember(key) && json[key].IsString(); }) &&
+            std::all_of(std::begin(counts), std::end(counts),
+                        [&](const char* key) { return json.HasMember(key) && json[key].IsUint64(); }) &&
+            json.HasMember("cleared") && json["cleared"].IsBool();
+        if (!whole) {
+            errors.push_back(where() + "a key is missing or of the wrong type");
+            continue;
+        }
+        SolveLine line;
+        line.mode = mode;
+        line.stage = json["stage"].GetString();
+        line.shots = json["shots"].GetString();
+        line.script = json["script"].GetString();
+        line.picture = json["picture"].GetString();
+        line.result.cleared = json["cleared"].GetBool();
+        line.result.molds = json["molds"].GetInt();
+        line.result.stars = json["stars"].GetInt();
+        line.result.playTime = json["playTimeMs"].GetInt();
+        line.result.frames = json["frames"].GetUint64();
+        line.result.robotsLeft = json["robotsLeft"].GetInt();
+        line.seed = json["seed"].GetUint();
+        if (json.HasMember("replayed") && json["replayed"].IsBool())
+            line.replayed = json["replayed"].GetBool();
+        if (json.HasMember("complete") && json["complete"].IsBool())
+            line.complete = json["complete"].GetBool();
+        auto same = std::find_if(lines.begin(), lines.end(),
+                                 [&](const SolveLine& earlier) { return earlier.stage == line.stage; });
+        if (same != lines.end())
+            *same = line;
+        else
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 bool appendSummary(const std::string& file, const std::vector<std::string>& lines) {

@@ -12,7 +12,7 @@ struct SolveLine {
     std::string stage;
     TrialResult result;
     std::string shots;
-    std::string script;   // file names, beside the summary
+    std::string script;  // file names, beside the summary
     std::string picture;
     bool replayed = false;  // a fresh replay gave the same clear, molds and play time
     bool complete = true;   // the search ran to its end within its budget
@@ -30,6 +30,9 @@ struct NaiveLine {
 
 std::string summaryJson(const SolveLine& line);
 std::string summaryJson(const NaiveLine& line);
+// The solve and play lines of a summary file, in order; a later line of a stage replaces an earlier
+// one. Lines that do not read are named in `errors`.
+std::vector<SolveLine> readSolveLines(const std::string& file, std::vector<std::string>& errors);
 // Appends `lines` to `file`; false when it cannot be written.
 bool appendSummary(const std::string& file, const std::vector<std::string>& lines);
 

@@ -9,8 +9,8 @@
 
 int main(int argc, char** argv) {
     std::string error;
-    std::optional<solver::SolverOptions> options =
-        solver::SolverOptions::parse(std::vector<std::string>(argv + 1, argv + argc), ZORVEL_ASSETS_DIR, error);
+    std::optional<solver::SolverOptions> options = solver::SolverOptions::parse(
+        std::vector<std::string>(argv + 1, argv + argc), ZORVEL_ASSETS_DIR, error);
     if (!options) {
         std::fprintf(stderr, "zorvel-solve: %s\n%s", error.c_str(), solver::SolverOptions::usage());
         return 2;

@@ -18,6 +18,7 @@
 #include "GameStateShooting.h"
 #include "GameStateTutorial.h"
 #include "MoldTypeHolder.h"
+#include "ResourceManager.h"
 #include "StageLaunch.h"
 #include "TutorialHelper.h"
 #include "VaskTextButton.h"
@@ -50,6 +51,7 @@ void forgetProcessState() {
     TutorialHelper::resetForTesting();
     GB2ShapeCache::sharedGB2ShapeCache()->removeAllShapes();
     engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo("ZorvelAnimations.ExportJson");
+    ResourceManager::getInstance()->forgetForTesting();  // its counts would keep the next run from loading
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     GameStateShooting::resetTrailCountdownForTesting();

@@ -32,8 +32,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    Played play(const std::string& stage, const std::vector<autoplay::Shot>& shots, const std::string& renderer,
-                const std::string& picture = "") {
+    Played play(const std::string& stage, const std::vector<autoplay::Shot>& shots,
+                const std::string& renderer, const std::string& picture = "") {
         std::string dir = (root / (renderer.empty() ? "plain" : renderer)).string() + "/";
         fs::create_directories(dir);
         EXPECT_TRUE(autoplay::StageAutoplay::prepareDataDir(dir, solver::StageTrial::kMolds, 1767225600));

@@ -31,7 +31,8 @@ std::vector<std::string> stagesShipped() {
 // The solver's summary of the committed solutions, one line a stage.
 const solver::SolveLine* committedSolution(const std::string& stage, std::vector<std::string>& errors) {
     static std::vector<std::string> readErrors;
-    static const std::vector<solver::SolveLine> lines = solver::readSolveLines(kSolutions + "summary.jsonl", readErrors);
+    static const std::vector<solver::SolveLine> lines =
+        solver::readSolveLines(kSolutions + "summary.jsonl", readErrors);
     errors = readErrors;
     for (const solver::SolveLine& line : lines)
         if (line.stage == stage) return &line;
@@ -83,16 +84,16 @@ TEST_P(LevelReplayTest, CommittedSolutionClearsTheStageThroughTheRunner) {
                           << "summary.jsonl; solve it (tools/README.md) and commit its line and script";
     ASSERT_TRUE(solution->result.cleared) << solution->shots;
     std::pair<int, int> stars = starsFor(solution->result.molds);
-    EXPECT_EQ(stars.first, stars.second) << GetParam() << ": " << solution->result.molds
-                                         << " molds do not earn every star";
+    EXPECT_EQ(stars.first, stars.second)
+        << GetParam() << ": " << solution->result.molds << " molds do not earn every star";
 
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
-    RunnerResult run = runRunner({"--headless", "--renderer", "software", "--size", "64x114", "--lang", "en",
-                                  "--seed", std::to_string(solution->seed), "--clock", std::to_string(kClock),
-                                  "--data", dataDir("replay"), "--stage", GetParam(), "--input",
-                                  kSolutions + solution->script, "--frames",
-                                  std::to_string(solution->result.frames + 30)});
+    RunnerResult run =
+        runRunner({"--headless", "--renderer", "software", "--size", "64x114", "--lang", "en", "--seed",
+                   std::to_string(solution->seed), "--clock", std::to_string(kClock), "--data",
+                   dataDir("replay"), "--stage", GetParam(), "--input", kSolutions + solution->script,
+                   "--frames", std::to_string(solution->result.frames + 30)});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     char clear[96];
     std::snprintf(clear, sizeof clear, "D/stage: clear: %d molds, %.0f ms\n", solution->result.molds,

@@ -30,12 +30,12 @@ TEST_P(ShotWordTest, ReadsAndWritesBack) {
     EXPECT_EQ(solver::shotText(*solver::parseShot(solver::shotText(*shot))), solver::shotText(*shot));
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, ShotWordTest,
-                         ::testing::Values(WordCase{"-28", -28, -1, 0, false}, WordCase{"90h", 90, -1, 0, true},
-                                           WordCase{"-28j24@30h", -28, 24, 30, true},
-                                           WordCase{"0j356@0", 0, 356, 0, false},
-                                           WordCase{"12j96", 12, 96, 10, false}),
-                         [](const ::testing::TestParamInfo<WordCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Words, ShotWordTest,
+    ::testing::Values(WordCase{"-28", -28, -1, 0, false}, WordCase{"90h", 90, -1, 0, true},
+                      WordCase{"-28j24@30h", -28, 24, 30, true}, WordCase{"0j356@0", 0, 356, 0, false},
+                      WordCase{"12j96", 12, 96, 10, false}),
+    [](const ::testing::TestParamInfo<WordCase>& info) { return std::to_string(info.index); });
 
 TEST(ShotWords, RefusesWhatIsNoShot) {
     for (const char* word : {"", "h", "j", "12x", "12j", "12j24@", "12j24@-3", "12hh", "1234567", "12 "})

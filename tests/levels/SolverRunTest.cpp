@@ -27,10 +27,10 @@ protected:
 
     std::vector<solver::SolveLine> solve(const std::string& out) {
         std::string error;
-        std::optional<solver::SolverOptions> options = solver::SolverOptions::parse(
-            {"solve", kStage, "--jobs", "2", "--out", out, "--max-molds", "1", "--degree-step", "16",
-             "--jet-step", "72", "--refine", "1"},
-            std::string(ZORVEL_SOURCE_DIR) + "/assets/", error);
+        std::optional<solver::SolverOptions> options =
+            solver::SolverOptions::parse({"solve", kStage, "--jobs", "2", "--out", out, "--max-molds", "1",
+                                          "--degree-step", "16", "--jet-step", "72", "--refine", "1"},
+                                         std::string(ZORVEL_SOURCE_DIR) + "/assets/", error);
         EXPECT_TRUE(options) << error;
         if (!options) return {};
         EXPECT_EQ(solver::solveStages(*options), 0);
@@ -61,7 +61,8 @@ TEST_F(SolverRunTest, ShortSearchClearsAndRepeatsItself) {
     EXPECT_EQ(second[0].result.playTime, first[0].result.playTime);
     EXPECT_EQ(second[0].result.frames, first[0].result.frames);
     std::ifstream a(root / "first" / first[0].script), b(root / "second" / second[0].script);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+              std::string(std::istreambuf_iterator<char>(b), {}));
 }
 
 // The naive player's runs are seeded: the same seed gives the same line.
@@ -69,9 +70,10 @@ TEST_F(SolverRunTest, NaiveRunsRepeatWithTheirSeed) {
     auto naive = [this](const std::string& seed, const std::string& folder) {
         std::string out = (root / folder).string();
         std::string error;
-        std::optional<solver::SolverOptions> options = solver::SolverOptions::parse(
-            {"naive", kStage, "--jobs", "2", "--out", out, "--naive-runs", "3", "--naive-shots", "2", "--seed", seed},
-            std::string(ZORVEL_SOURCE_DIR) + "/assets/", error);
+        std::optional<solver::SolverOptions> options =
+            solver::SolverOptions::parse({"naive", kStage, "--jobs", "2", "--out", out, "--naive-runs", "3",
+                                          "--naive-shots", "2", "--seed", seed},
+                                         std::string(ZORVEL_SOURCE_DIR) + "/assets/", error);
         EXPECT_TRUE(options) << error;
         if (!options) return std::string();
         EXPECT_EQ(solver::naiveStages(*options), 0);

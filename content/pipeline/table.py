@@ -1,7 +1,8 @@
 """Star conditions and the stage table from the level solver's summary (tools/README.md).
 
 The summary holds JSON lines: "solve" lines (the fewest molds the solver cleared a stage with) and
-"naive" lines (seeded random players). From them this module sets each stage's star conditions in
+"naive" lines (seeded random players; their three-star count is taken from the molds of each run
+under the thresholds set here). From them this module sets each stage's star conditions in
 content/stages/<areaID>.toml -- 9999, twice the best, the best (plus the stage's `star_margin`); a
 tutorial 9999 and the best -- and
 writes content/stages/table.md, which lists per stage what the solver and the naive player achieved
@@ -24,7 +25,8 @@ def stage_key(area, stage):
 
 
 def read_summary(path):
-    """The last "solve" and "naive" line of each stage: ({stage: line}, {stage: line})."""
+    """The last "solve" (or "play": a given sequence played as the solver replays its finds) and "naive"
+    line of each stage: ({stage: line}, {stage: line})."""
     solved, naive = {}, {}
     with open(path, encoding="utf-8") as f:
         for number, text in enumerate(f, 1):
@@ -34,11 +36,19 @@ def read_summary(path):
                 line = json.loads(text)
             except json.JSONDecodeError as error:
                 raise ValueError(f"{path}: line {number}: not JSON ({error})") from None
-            if line.get("mode") == "solve":
+            if line.get("mode") in ("solve", "play"):
                 solved[line["stage"]] = line
             elif line.get("mode") == "naive":
                 naive[line["stage"]] = line
     return solved, naive
+
+
+def naive_three_stars(run, best):
+    """Runs of a naive line that cleared within `best` molds; its molds list (-1: not cleared) makes
+    the count follow thresholds set after the runs."""
+    if "molds" not in run:
+        return run["threeStars"]
+    return sum(1 for molds in run["molds"] if 0 <= molds <= best)
 
 
 def thresholds(fewest, margin=0, tutorial=False):
@@ -90,14 +100,15 @@ def problems_of(areas, solved, naive):
                 problems.append(f"{where}: all {count} stars at {best} molds, but the solver needs {line['molds']} "
                                 f"(all stars belong at the solver's best or one more)")
             run = naive.get(key)
-            if run and not stage.get("tutorial") and run["threeStars"] > NAIVE_THREE_STAR_LIMIT * run["runs"]:
-                problems.append(f"{where}: a naive player earns three stars in {run['threeStars']} of {run['runs']} "
+            three = naive_three_stars(run, best) if run else 0
+            if run and not stage.get("tutorial") and three > NAIVE_THREE_STAR_LIMIT * run["runs"]:
+                problems.append(f"{where}: a naive player earns three stars in {three} of {run['runs']} "
                                 f"runs (at most a quarter allowed)")
     return problems
 
 
-def _rate(run, key):
-    return f"{run[key]}/{run['runs']}" if run else "-"
+def _rate(count, run):
+    return f"{count}/{run['runs']}" if run else "-"
 
 
 def write(content, areas, solved, naive):
@@ -105,7 +116,9 @@ def write(content, areas, solved, naive):
             "",
             "Written by `content/build --solver SUMMARY` from the level solver's summary (see tools/README.md);",
             "do not edit. Fewest molds and shots are the solver's best clear, played through the real stage",
-            "screen; the naive player fires at random press times (seeded), 20 runs a stage.",
+            "screen; the naive player fires plain shots at random press times (seeded), 20 runs a stage, and",
+            "its three stars are counted under the thresholds shown. \"Played, not searched\": a sequence found",
+            "by hand or by an earlier search, played through the solver's `play`; its molds are an upper bound.",
             "",
             "| stage | file | solver | fewest molds | play time | shots | stars (molds) | naive clears | naive three stars |",
             "|---|---|---|---|---|---|---|---|---|"]
@@ -114,13 +127,18 @@ def write(content, areas, solved, naive):
             key = stage_key(area, stage)
             line = solved.get(key, {})
             run = naive.get(key)
-            cleared = "cleared" if line.get("cleared") else "not cleared" if line else "-"
+            cleared = ("cleared" if line.get("cleared") else "not cleared") if line else "-"
+            if line.get("mode") == "play":
+                cleared += " (played, not searched)"
+            elif line and not line.get("complete", True):
+                cleared += " (search cut by its budget)"
             fewest = str(line["molds"]) if line.get("cleared") else "-"
             time = f"{line['playTimeMs'] / 1000:.1f} s" if line.get("cleared") else "-"
             shots = f"`{line['shots']}`" if line.get("shots") else "-"
             stars = " / ".join(str(s) for s in stage["stars"])
             rows.append(f"| {area['id']}/{stage['name']} | stages/{key}.json | {cleared} | {fewest} | {time} | "
-                        f"{shots} | {stars} | {_rate(run, 'clears')} | {_rate(run, 'threeStars')} |")
+                        f"{shots} | {stars} | {_rate(run and run['clears'], run)} | "
+                        f"{_rate(run and naive_three_stars(run, stage['stars'][-1]), run)} |")
     with open(os.path.join(content, TABLE), "w", encoding="utf-8") as f:
         f.write("\n".join(rows) + "\n")
 

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// area1-9: star conditions [9999, 10, 5], the last stage of its area.
+// area1-9: star conditions [9999, 6, 3] (from the level solver), the last stage of its area.
 const char* kStage = "area1-9";
 const engine::Point kNext(160, 180);
 const engine::Point kShare(160, 100);
@@ -113,30 +113,30 @@ struct ClearCase {
     Score storedAfterNext;
 };
 
-// Stars with [9999, 10, 5]: up to 5 molds 3, up to 10 molds 2, any clear 1.
+// Stars with [9999, 6, 3]: up to 3 molds 3, up to 6 molds 2, any clear 1.
 TEST_F(ClearStateTest, ThePresentationAndTheStoredRecordFollowTheRun) {
     for (const ClearCase& c : {
              ClearCase{"first clear, 3 stars",
                        {-1, -1},
-                       {4, 30000},
+                       {3, 30000},
                        {0, 1, 2},
                        true,
                        "FirstStageClear",
                        true,
-                       {4, 30000}},
+                       {3, 30000}},
              ClearCase{
-                 "2 -> 3 stars", {7, 40000}, {5, 50000}, {2}, true, "StageClearAgain", true, {5, 50000}},
+                 "2 -> 3 stars", {5, 40000}, {3, 50000}, {2}, true, "StageClearAgain", true, {3, 50000}},
              ClearCase{
-                 "same stars faster", {7, 40000}, {8, 30000}, {}, true, "StageClearAgain", true, {8, 30000}},
-             ClearCase{"slower", {7, 40000}, {6, 50000}, {}, false, "StageClearAgain", false, {7, 40000}},
+                 "same stars faster", {5, 40000}, {6, 30000}, {}, true, "StageClearAgain", true, {6, 30000}},
+             ClearCase{"slower", {5, 40000}, {4, 50000}, {}, false, "StageClearAgain", false, {5, 40000}},
              ClearCase{"fewer stars faster",
-                       {4, 40000},
-                       {7, 20000},
+                       {3, 40000},
+                       {5, 20000},
                        {},
                        false,
                        "StageClearAgain",
                        false,
-                       {4, 40000}},
+                       {3, 40000}},
          }) {
         SCOPED_TRACE(c.what);
         GameStateClear* state = clear(c.stored, c.run);
@@ -196,13 +196,13 @@ TEST_F(ClearStateTest, ThePresentationAndTheStoredRecordFollowTheRun) {
 }
 
 TEST_F(ClearStateTest, GoingToTheBackgroundStoresTheRunAndThePresentationStillFollows) {
-    GameStateClear* state = clear({-1, -1}, {4, 30000});
+    GameStateClear* state = clear({-1, -1}, {3, 30000});
     ASSERT_NE(state, nullptr);
     harness().step(60);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
         GameStateClear::kEnterBackgroundEvent);
     Score stored = storedOnDisk();
-    EXPECT_EQ(stored.molds, 4);
+    EXPECT_EQ(stored.molds, 3);
     EXPECT_EQ(stored.time, 30000);
     harness().step(kStarDialogWaits - 60);
     ASSERT_NE(state->getStarNode(), nullptr);

@@ -33,7 +33,7 @@ std::vector<TrialRequest> ShotSearch::requests() {
         }
     };
     if (phase_ == Phase::Coarse) {
-        std::vector<autoplay::Shot> shots = coarseShots(facts_.jet, limits_.grid);
+        std::vector<autoplay::Shot> shots = coarseShots(facts_.jet, facts_.movers > 0, limits_.grid);
         for (const SearchNode& node : beam_) ask(node.shots, shots);
         return asked_;
     }

@@ -99,7 +99,7 @@ void StageTrial::inspect(int out) {
     std::ostringstream line;
     Progress start = progress_.measure(run_->scene());
     line << "F " << !stage->getDisableJet() << ' ' << stage->getIsTutorial() << ' ' << start.robotsLeft << ' '
-         << start.key;
+         << StageProgress::movers(run_->scene()) << ' ' << start.key;
     ProcessPool::writeLine(out, line.str());
 }
 
@@ -107,7 +107,7 @@ StageFacts StageTrial::parseFacts(const std::string& line) {
     StageFacts facts;
     std::istringstream in(line);
     std::string tag;
-    in >> tag >> facts.jet >> facts.tutorial >> facts.robots >> facts.startKey;
+    in >> tag >> facts.jet >> facts.tutorial >> facts.robots >> facts.movers >> facts.startKey;
     return facts;
 }
 

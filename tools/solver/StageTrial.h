@@ -14,6 +14,7 @@ struct StageFacts {
     bool jet = false;  // the jet can be opened in flight (then the finger sticks only after a jet)
     bool tutorial = false;
     int robots = 0;
+    int movers = 0;        // kinematic bodies and motors: the world moves while the gun sweeps
     std::string startKey;  // the robots' start position (see Progress::key)
 };
 
@@ -27,7 +28,7 @@ public:
     StageTrial(const StageTrial&) = delete;
     StageTrial& operator=(const StageTrial&) = delete;
 
-    // "F jet tutorial robots key" or "E reason".
+    // "F jet tutorial robots movers key" or "E reason".
     void inspect(int out);
     // After `prefix`, each candidate in turn: one "R" line each (see TrialResult), or one "E" line when
     // the prefix cannot be played.

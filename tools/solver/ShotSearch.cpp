@@ -87,6 +87,10 @@ void ShotSearch::finishDepth() {
                      [this](size_t a, size_t b) { return better(reached_[a].result, reached_[b].result); });
     if (!order.empty() && (better(reached_[order[0]].result, best_.result) || best_.shots.empty()))
         best_ = reached_[order[0]];
+    if (best_.result.cleared) {
+        clearing_ = static_cast<int>(std::count_if(
+            reached_.begin(), reached_.end(), [](const SearchNode& node) { return node.result.cleared; }));
+    }
     if (best_.result.cleared || !complete_ || order.empty()) {
         done_ = true;
         return;

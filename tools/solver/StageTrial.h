@@ -38,7 +38,8 @@ public:
     // frame to `pictureFile`; one "R" line.
     void replay(const std::vector<autoplay::Shot>& shots, const std::string& scriptFile,
                 const std::string& pictureFile, int out);
-    // A naive player: each shot pressed at a random time of the sweep, up to `maxShots`; one "R" line.
+    // A naive player: each press at a random time (the gun's sweep; on every other shot on average the
+    // jet's opening and its arrow, or a held finger), up to `maxShots` shots; one "R" line.
     void playNaively(uint32_t runSeed, int maxShots, int out);
 
     static StageFacts parseFacts(const std::string& line);

@@ -28,7 +28,7 @@ namespace {
 std::string className(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                               std::free);
+                                                std::free);
     return status == 0 ? name.get() : type.name();
 }
 
@@ -65,30 +65,35 @@ RandomPlay::RandomPlay(engine::HeadlessHarness& harness, GameApplication& app, u
 }
 
 void RandomPlay::playOneAction() {
-    // Weights: mostly touching what is shown, as a player does; now and then everything else.
-    static const std::vector<std::pair<const char*, int>> kActions = {
-        {"tap shown", 36}, {"tap anywhere", 10}, {"drag", 16},         {"hold", 5},
-        {"wait", 18},      {"background", 4},    {"language", 3},      {"change screen", 4},
+    struct Action {
+        const char* name;
+        int weight;
+        void (RandomPlay::*play)();
+    };
+    // Mostly touching what is shown, as a player does; now and then everything else.
+    static const std::vector<Action> kActions = {
+        {"tap shown", 36, &RandomPlay::tapSomethingShown},
+        {"tap anywhere", 10, &RandomPlay::tapAnywhere},
+        {"drag", 16, &RandomPlay::drag},
+        {"hold", 5, &RandomPlay::hold},
+        {"wait", 18, &RandomPlay::wait},
+        {"background", 4, &RandomPlay::goToBackgroundAndBack},
+        {"language", 3, &RandomPlay::switchLanguage},
+        {"change screen", 4, &RandomPlay::changeScreen},
     };
     int total = 0;
-    for (const auto& action : kActions) total += action.second;
+    for (const Action& action : kActions) total += action.weight;
     int pick = between(0, total - 1);
-    const char* chosen = kActions.back().first;
-    for (const auto& action : kActions) {
-        if (pick < action.second) {
-            chosen = action.first;
+    const Action* chosen = &kActions.back();
+    for (const Action& action : kActions) {
+        if (pick < action.weight) {
+            chosen = &action;
             break;
         }
-        pick -= action.second;
+        pick -= action.weight;
     }
-    static const std::map<std::string, void (RandomPlay::*)()> kPlays = {
-        {"tap shown", &RandomPlay::tapSomethingShown}, {"tap anywhere", &RandomPlay::tapAnywhere},
-        {"drag", &RandomPlay::drag},                   {"hold", &RandomPlay::hold},
-        {"wait", &RandomPlay::wait},                   {"background", &RandomPlay::goToBackgroundAndBack},
-        {"language", &RandomPlay::switchLanguage},     {"change screen", &RandomPlay::changeScreen},
-    };
-    (this->*kPlays.at(chosen))();
-    ++actionCounts_[chosen];
+    (this->*chosen->play)();
+    ++actionCounts_[chosen->name];
     ++actions_;
 }
 

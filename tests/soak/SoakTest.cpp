@@ -123,10 +123,11 @@ TEST_F(SoakTest, RandomPlayThroughEveryScreenKeepsMemoryFlat) {
     std::printf("soak: seed %u, %.0f s, %llu actions, %llu frames (%.0f s of play)\n", seed, took,
                 (unsigned long long)play.actions(), (unsigned long long)play.frames(),
                 double(play.frames()) / 60);
-    std::printf("soak: resident KB at start %ld, at end %ld, highest %ld; highest of the second quarter "
-                "%ld, of the last quarter %ld (growth %ld)\n",
-                atStart, atEnd, highest, highestOfSecondQuarter, highestOfLastQuarter,
-                highestOfLastQuarter - highestOfSecondQuarter);
+    std::printf(
+        "soak: resident KB at start %ld, at end %ld, highest %ld; highest of the second quarter "
+        "%ld, of the last quarter %ld (growth %ld)\n",
+        atStart, atEnd, highest, highestOfSecondQuarter, highestOfLastQuarter,
+        highestOfLastQuarter - highestOfSecondQuarter);
     std::printf("soak: actions%s\n", listed(play.actionCounts()).c_str());
     std::printf("soak: frames per screen%s\n", listed(play.screens()).c_str());
     std::printf("soak: frames per stage state%s\n", listed(play.states()).c_str());

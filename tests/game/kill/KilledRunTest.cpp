@@ -48,7 +48,8 @@ constexpr int64_t kStart = 1767225600;  // 2026-01-01 00:00:00 UTC
 constexpr int kStartMolds = 10;
 // Stages (without a tutorial or an opening message) replaced by the one-shot stage, which the
 // committed clear script clears with one mold.
-const std::set<std::string> kClearableStages = {"area1-4", "area1-7", "area1-8", "area1-9", "area2-2", "area2-3"};
+const std::set<std::string> kClearableStages = {"area1-4", "area1-7", "area1-8",
+                                                "area1-9", "area2-2", "area2-3"};
 const std::string kHarvestScript = std::string(ZORVEL_SOURCE_DIR) + "/tests/play/harvest.txt";
 const std::string kClearScript = std::string(ZORVEL_TEST_DATA) + "/states/one-shot-clear.txt";
 constexpr int kTitleRubsEnd = 708;  // the harvest script's first rub over the four rows ends here
@@ -106,10 +107,12 @@ protected:
         std::istringstream harvest(fileText(kHarvestScript));
         for (std::string line; std::getline(harvest, line);) {
             int frame = -1;
-            if (line.empty() || line[0] == '#' || (std::istringstream(line) >> frame && frame < kTitleRubsEnd))
+            if (line.empty() || line[0] == '#' ||
+                (std::istringstream(line) >> frame && frame < kTitleRubsEnd))
                 title << line << "\n";
         }
-        title << "300 background\n302 foreground\n" << kTitleRubsEnd + 10 << " background\n"
+        title << "300 background\n302 foreground\n"
+              << kTitleRubsEnd + 10 << " background\n"
               << kTitleRubsEnd + 12 << " foreground\n";
         std::ofstream stage(root_ / "stage.txt");
         stage << fileText(kClearScript) << "620 background\n622 foreground\n";
@@ -118,10 +121,23 @@ protected:
     // On the title (harvesting) or straight into `stage` (clearing it).
     Arguments nextRun(bool onTitle, const std::string& stage) {
         clock_ += 3600;  // an hour later each time: the tree has grown again
-        Arguments run = {"--headless", "--renderer", "software", "--size", "160x284", "--lang", "en",
-                         "--data", dataDir(), "--seed", std::to_string(runs_ + 1), "--clock",
-                         std::to_string(clock_), "--input", (root_ / (onTitle ? "title.txt" : "stage.txt")).string(),
-                         "--frames", std::to_string(onTitle ? kTitleFrames : kStageFrames)};
+        Arguments run = {"--headless",
+                         "--renderer",
+                         "software",
+                         "--size",
+                         "160x284",
+                         "--lang",
+                         "en",
+                         "--data",
+                         dataDir(),
+                         "--seed",
+                         std::to_string(runs_ + 1),
+                         "--clock",
+                         std::to_string(clock_),
+                         "--input",
+                         (root_ / (onTitle ? "title.txt" : "stage.txt")).string(),
+                         "--frames",
+                         std::to_string(onTitle ? kTitleFrames : kStageFrames)};
         if (!onTitle) run.insert(run.end(), {"--stage", stage});
         ++runs_;
         return run;
@@ -177,7 +193,8 @@ protected:
         }
         if (!killed) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "the game failed:\n" << fileText((root_ / "run.log").string());
+                << "the game failed:\n"
+                << fileText((root_ / "run.log").string());
         }
         lastLength_ = Clock::now() - started;
         return killed;
@@ -229,7 +246,9 @@ TEST_F(KilledRunTest, NoKillLosesProgressThatWasOnDisk) {
     const unsigned kills = fromEnvironment("ZORVEL_KILLS", 12);
     std::mt19937 random(fromEnvironment("ZORVEL_KILL_SEED", 19));
     const std::vector<std::string> stages(kClearableStages.begin(), kClearableStages.end());
-    auto anyStage = [&] { return stages[std::uniform_int_distribution<size_t>(0, stages.size() - 1)(random)]; };
+    auto anyStage = [&] {
+        return stages[std::uniform_int_distribution<size_t>(0, stages.size() - 1)(random)];
+    };
 
     // One whole run of each kind first: the scripts must save, or the kills prove nothing; their
     // lengths bound the moments of the kills.
@@ -264,9 +283,10 @@ TEST_F(KilledRunTest, NoKillLosesProgressThatWasOnDisk) {
     checkAfterTheRun();
     EXPECT_EQ(temporaries(), 0u) << "temporary files left after a whole run";
     EXPECT_EQ(lostProgress_, 0u);
-    std::printf("kills: %u, runs that finished first: %u, reads of the save files: %lu, changes of "
-                "progress seen on disk: %lu, temporary files at most: %zu, lost progress: %u\n",
-                killed, finished, reads_, changesSeen_, mostTemporaries, lostProgress_);
+    std::printf(
+        "kills: %u, runs that finished first: %u, reads of the save files: %lu, changes of "
+        "progress seen on disk: %lu, temporary files at most: %zu, lost progress: %u\n",
+        killed, finished, reads_, changesSeen_, mostTemporaries, lostProgress_);
     std::printf("progress at the end: %s; a whole run took %.1f s on the title, %.1f s on a stage\n",
                 durable_.describe().c_str(), std::chrono::duration<double>(titleLength).count(),
                 std::chrono::duration<double>(stageLength).count());

@@ -38,7 +38,8 @@ std::vector<std::string> SavedProgress::lostIn(const SavedProgress& later) const
     for (const auto& [id, count] : stars) {
         auto found = later.stars.find(id);
         int now = found == later.stars.end() ? 0 : found->second;
-        if (now < count) lost.push_back(id + ": " + std::to_string(count) + " stars, now " + std::to_string(now));
+        if (now < count)
+            lost.push_back(id + ": " + std::to_string(count) + " stars, now " + std::to_string(now));
     }
     for (const std::string& flag : flags)
         if (!later.flags.count(flag)) lost.push_back("flag " + flag);
@@ -75,7 +76,8 @@ SavedProgress readSavedProgress(const std::string& dataDir) {
     }
     for (const auto& [name, value] : flags)
         if (value.isBool() && value.asBool()) progress.flags.insert(name);
-    if (settings.contains("harvestMoldTotal")) progress.harvestedMolds = settings.get("harvestMoldTotal").asInt64();
+    if (settings.contains("harvestMoldTotal"))
+        progress.harvestedMolds = settings.get("harvestMoldTotal").asInt64();
     if (settings.contains("moldTypes"))
         for (const std::string& type : vask::split(settings.get("moldTypes").asString(), ","))
             if (!type.empty()) progress.moldTypes.insert(type);
@@ -94,7 +96,9 @@ std::vector<std::string> lostByTheGame(const std::string& dataDir, const SavedPr
     for (const auto& [id, count] : durable.stars) {
         StageData* stage = AreaHolder::getInstance()->getStageByID(id);
         int now = stage ? data->getOrCreate(stage)->getStarNum() : 0;
-        if (now < count) lost.push_back(id + ": " + std::to_string(count) + " stars, the game reads " + std::to_string(now));
+        if (now < count)
+            lost.push_back(id + ": " + std::to_string(count) + " stars, the game reads " +
+                           std::to_string(now));
     }
     for (const std::string& flag : durable.flags)
         if (!data->getFlag(flag)) lost.push_back("flag " + flag + ": the game reads it unset");

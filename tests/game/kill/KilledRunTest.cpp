@@ -111,9 +111,9 @@ protected:
                 (std::istringstream(line) >> frame && frame < kTitleRubsEnd))
                 title << line << "\n";
         }
-        title << "300 background\n302 foreground\n"
-              << kTitleRubsEnd + 10 << " background\n"
-              << kTitleRubsEnd + 12 << " foreground\n";
+        // During the story, between the rows (each stores what it harvested) and at the end.
+        for (int frame : {300, 581, 623, 665, kTitleRubsEnd + 10})
+            title << frame << " background\n" << frame + 1 << " foreground\n";
         std::ofstream stage(root_ / "stage.txt");
         stage << fileText(kClearScript) << "620 background\n622 foreground\n";
     }

@@ -138,7 +138,8 @@ TEST_F(SoakTest, RandomPlayThroughEveryScreenKeepsMemoryFlat) {
     for (const char* screen : {"LaunchScene", "TitleScene", "StageSelectScene", "GameScene", "LoadingScene"})
         EXPECT_GT(play.screens().count(screen), 0u) << "never on " << screen;
     EXPECT_GT(play.framesWithDialog(), 0u) << "no dialog was ever open";
-    EXPECT_GT(play.states().size(), 3u) << "the stages hardly got going:" << listed(play.states());
+    for (const char* state : {"GameStateExplain", "GameStateBeforeShoot", "GameStateShooting"})
+        EXPECT_GT(play.states().count(state), 0u) << "never in " << state << ":" << listed(play.states());
     EXPECT_GT(highestOfSecondQuarter, 0) << "resident memory could not be read";
     EXPECT_LE(highestOfLastQuarter - highestOfSecondQuarter, kGrowthBoundKilobytes)
         << "resident memory grew after the warm-up";

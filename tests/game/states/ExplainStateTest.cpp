@@ -66,7 +66,7 @@ TEST_F(ExplainStateTest, AClearedStageLightsItsStarsAndShowsTheBestRecord) {
     StageData* stage = StageLaunch::findStage("area1-4");
     ASSERT_NE(stage, nullptr);
     StageUData* record = GameData::getInstance()->getOrCreate(stage);
-    record->setMoldNum(7);  // [9999, 9, 5]: two stars
+    record->setMoldNum(4);  // [9999, 4, 2]: two stars
     record->setTime(65340);
     ASSERT_NE(openStage("area1-4"), nullptr);
     engine::Sprite* panel = state<GameStateExplain>()->getPanel();
@@ -79,7 +79,7 @@ TEST_F(ExplainStateTest, AClearedStageLightsItsStarsAndShowsTheBestRecord) {
     EXPECT_EQ(childrenShowing(panel, "bg_new_record.png").size(), 1u);
     EXPECT_EQ(childrenShowing(panel, "text_best_record.png").size(), 1u);
     ASSERT_NE(child<UseMoldField>(), nullptr);
-    EXPECT_EQ(child<UseMoldField>()->getLabel()->getString(), "7");
+    EXPECT_EQ(child<UseMoldField>()->getLabel()->getString(), "4");
     EXPECT_EQ(child<TimeField>()->getLabel()->getString(), "1:5:34");
 }
 

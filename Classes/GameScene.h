@@ -2,6 +2,7 @@
 #include <box2d/b2_world.h>
 
 #include <memory>
+#include <string>
 
 #include "VaskelScene.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -67,6 +68,11 @@ public:
 
     // The members the states and the rules work on. Nodes are borrowed from the scene graph.
     StageData* stage = nullptr;
+    // A stage file built instead of the stage's own: its name (for messages) and its text, as the
+    // physics scene for level designers opens edited files. Empty name: the stage's own file, found
+    // through the search paths.
+    std::string stageFileName;
+    std::string stageFileText;
     engine::Layer* gameLayer = nullptr;
     engine::Node* stageNode = nullptr;
     engine::Node* frontNode = nullptr;

@@ -30,7 +30,7 @@ std::string StageBuilder::getFileName() const {
 }
 
 void StageBuilder::build() {
-    fileName = getFileName();
+    fileName = scene->stageFileName.empty() ? getFileName() : scene->stageFileName;
     scene->world = std::make_unique<b2World>(b2Vec2(0, -10));
     readStage(fileName);
 
@@ -45,8 +45,9 @@ void StageBuilder::build() {
 }
 
 void StageBuilder::readStage(const std::string& name) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string text = files->getStringFromFile(name);
+    std::string text = scene->stageFileName.empty()
+                           ? engine::FileUtils::getInstance()->getStringFromFile(name)
+                           : scene->stageFileText;
     if (text.empty()) {
         engine::logError("stage", "%s: cannot read the stage file; only the spike bar is built",
                          name.c_str());

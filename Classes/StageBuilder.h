@@ -11,10 +11,10 @@ namespace engine {
 class Node;
 }
 
-// Builds one stage from its R.U.B.E. scene file ("<area ID>-<stage name>.json") into a new world of
-// the scene: every body gets its node and game type from its custom properties ("imageType",
-// "imageName", "type", "imageScale", "enemyName"), the "fill" areas are baked into one texture, and the
-// spike bar lies under everything.
+// Builds one stage from its R.U.B.E. scene file ("<area ID>-<stage name>.json", or the file the scene
+// names in stageFileName with its text) into a new world of the scene: every body gets its node and game type
+// from its custom properties ("imageType", "imageName", "type", "imageScale", "enemyName"), the "fill" areas
+// are baked into one texture, and the spike bar lies under everything.
 //
 // Bad content is reported with the file and the reason, and the stage is built as far as it goes: an
 // unreadable file leaves only the spike bar; a missing sprite frame leaves that body without a picture.

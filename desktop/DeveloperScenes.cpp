@@ -4,6 +4,7 @@
 #include <map>
 
 #include "desktop/RenderDemoScene.h"
+#include "engine/scene/Scene.h"
 
 namespace desktop {
 namespace {
@@ -11,6 +12,8 @@ namespace {
 const std::map<std::string, std::function<engine::Scene*()>>& factories() {
     static const std::map<std::string, std::function<engine::Scene*()>> scenes = {
         {"render-demo", [] { return RenderDemoScene::create(); }},
+        // Nothing at all: what starting the process, SDL and the renderer costs without the game.
+        {"empty", [] { return engine::Scene::create(); }},
     };
     return scenes;
 }

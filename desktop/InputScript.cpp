@@ -41,13 +41,20 @@ InputScript parseInputScript(const std::string& text) {
             script.lifecycle.push_back({static_cast<uint64_t>(frame), phaseWord == "background"});
             continue;
         }
+        std::string key;
+        if (fields && frame >= 0 && phaseWord == "key" && (fields >> key) && !(fields >> rest)) {
+            script.keys.push_back({static_cast<uint64_t>(frame), key});
+            continue;
+        }
         if (!fields || !(fields >> x >> y) || (fields >> rest) || frame < 0 ||
             !parsePhase(phaseWord, touch.phase) || !std::isfinite(x) || !std::isfinite(y)) {
             script.error =
                 "line " + std::to_string(number) +
-                ": expected \"<frame> began|moved|ended <x> <y>\" or \"<frame> background|foreground\"";
+                ": expected \"<frame> began|moved|ended <x> <y>\", \"<frame> background|foreground\" or "
+                "\"<frame> key <name>\"";
             script.touches.clear();
             script.lifecycle.clear();
+            script.keys.clear();
             return script;
         }
         touch.frame = static_cast<uint64_t>(frame);
@@ -59,6 +66,8 @@ InputScript parseInputScript(const std::string& text) {
     std::stable_sort(
         script.lifecycle.begin(), script.lifecycle.end(),
         [](const ScriptedLifecycle& a, const ScriptedLifecycle& b) { return a.frame < b.frame; });
+    std::stable_sort(script.keys.begin(), script.keys.end(),
+                     [](const ScriptedKey& a, const ScriptedKey& b) { return a.frame < b.frame; });
     return script;
 }
 

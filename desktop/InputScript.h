@@ -9,8 +9,9 @@
 namespace desktop {
 
 // A recorded session: one event per line, either a touch "<frame> began|moved|ended <x> <y>" (x and y
-// in design points) or the application leaving and coming back, "<frame> background|foreground".
-// Blank lines and lines starting with '#' are skipped.
+// in design points), the application leaving and coming back, "<frame> background|foreground", or a
+// key pressed, "<frame> key <name>" (SDL's one-word key name: "F3", "Space", "R"). Blank lines and
+// lines starting with '#' are skipped.
 struct ScriptedTouch {
     uint64_t frame;
     engine::TouchPhase phase;
@@ -22,9 +23,15 @@ struct ScriptedLifecycle {
     bool background;  // false: foreground
 };
 
+struct ScriptedKey {
+    uint64_t frame;
+    std::string name;
+};
+
 struct InputScript {
     std::vector<ScriptedTouch> touches;        // in frame order
     std::vector<ScriptedLifecycle> lifecycle;  // in frame order
+    std::vector<ScriptedKey> keys;             // in frame order
     std::string error;  // "line N: reason" for the first bad line; empty when the script is good
 };
 

@@ -1,6 +1,7 @@
 #include "desktop/Runner.h"
 
 #include <SDL.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "StageLaunch.h"
 #include "desktop/DesktopBridge.h"
 #include "desktop/DeveloperScenes.h"
+#include "desktop/RunningWorld.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
@@ -25,6 +27,9 @@ namespace desktop {
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60;
+constexpr const char* kPhysicsScene = "physics";
+constexpr const char* kLanguageKey = "L";
+constexpr const char* kFrameStatsKey = "F3";
 // A frame that took longer (a breakpoint, a dragged window) counts as this long, so the game never
 // jumps ahead by the time it was not running.
 constexpr double kMaxFrameTime = 1.0 / 15;
@@ -72,6 +77,9 @@ int Runner::run() {
 bool Runner::prepareDataFolder() {
     // Checked before anything starts: a game that cannot save would lose everything the player does.
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    // The physics scene fires molds from a full hand and saves as it goes: never into the player's own.
+    if (options_.dataDir.empty() && isPhysicsScene())
+        options_.dataDir = scratchData_.create("zorvel-physics");
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
     std::string problem = files->checkWritablePath();
     if (problem.empty()) return true;
@@ -128,7 +136,8 @@ bool Runner::startRenderer() {
         std::fprintf(stderr, "zorvel: no renderer could be started\n");
         return false;
     }
-    engine::Director::getInstance()->setFrameRenderer(renderer_.get());
+    frameStats_ = std::make_unique<FrameStatsOverlay>(*renderer_, runningWorld);
+    engine::Director::getInstance()->setFrameRenderer(frameStats_.get());
     return true;
 }
 
@@ -153,6 +162,7 @@ void Runner::configureEngine() {
 }
 
 bool Runner::startContent() {
+    if (isPhysicsScene()) return startPhysicsScene();
     if (!options_.stage.empty()) return startStage();
     return options_.scene.empty() ? startGame() : startDeveloperScene();
 }
@@ -176,12 +186,26 @@ bool Runner::startDeveloperScene() {
     if (!scene) {
         std::string known;
         for (const std::string& candidate : developerSceneNames()) known += " " + candidate;
+        known += std::string(" ") + kPhysicsScene;
         std::fprintf(stderr, "zorvel: no developer scene \"%s\"; known:%s\n", options_.scene.c_str(),
                      known.c_str());
         return false;
     }
     engine::Director::getInstance()->runWithScene(scene);
     return true;
+}
+
+bool Runner::isPhysicsScene() const {
+    return options_.scene == kPhysicsScene || !options_.rubeFile.empty();
+}
+
+bool Runner::startPhysicsScene() {
+    useContentFolders();
+    physics_ = std::make_unique<PhysicsSession>(options_.stage, options_.rubeFile);
+    std::string error;
+    if (physics_->start(error)) return true;
+    std::fprintf(stderr, "zorvel: %s\n", error.c_str());
+    return false;
 }
 
 bool Runner::startStage() {
@@ -225,9 +249,13 @@ void Runner::loop() {
                        : static_cast<float>(std::min(Seconds(now - last).count(), kMaxFrameTime));
         last = now;
         playScriptedTouches(frame);
+        playScriptedKeys(frame);
         bool lastFrame = options_.frames && frame + 1 == *options_.frames;
         if (lastFrame && !options_.screenshotFile.empty()) renderer_->captureNextFrame();
+        auto work = std::chrono::steady_clock::now();
         director->mainLoop(dt);
+        frameStats_->setFrameTime(Seconds(std::chrono::steady_clock::now() - work).count());
+        if (physics_) physics_->afterFrame();
         ++frame;
         if (!options_.headless || options_.paced) {
             auto next =
@@ -288,7 +316,7 @@ bool Runner::pumpEvents() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_l && !event.key.repeat) toggleLanguage();
+                if (!event.key.repeat) handleKey(SDL_GetKeyName(event.key.keysym.sym));
                 break;
             case SDL_WINDOWEVENT:
                 if (engine::Application* app = engine::Application::getInstance()) {
@@ -325,6 +353,26 @@ void Runner::playScriptedTouches(uint64_t frame) {
     }
 }
 
+void Runner::playScriptedKeys(uint64_t frame) {
+    while (nextKey_ < script_.keys.size() && script_.keys[nextKey_].frame <= frame)
+        handleKey(script_.keys[nextKey_++].name);
+}
+
+void Runner::handleKey(const std::string& name) {
+    if (strcasecmp(name.c_str(), kLanguageKey) == 0)
+        toggleLanguage();
+    else if (strcasecmp(name.c_str(), kFrameStatsKey) == 0)
+        toggleFrameStats();
+    else if (physics_)
+        physics_->handleKey(name);
+}
+
+void Runner::toggleFrameStats() {
+    frameStats_->toggle();
+    std::fprintf(stderr, "zorvel: frame-time overlay %s (%s)\n", frameStats_->isShown() ? "on" : "off",
+                 frameStats_->text().c_str());
+}
+
 void Runner::toggleLanguage() {
     language_ =
         language_ == engine::Language::Japanese ? engine::Language::English : engine::Language::Japanese;
@@ -333,8 +381,10 @@ void Runner::toggleLanguage() {
 
 void Runner::shutDown() {
     engine::Settings::getInstance()->flush();
+    physics_.reset();
     engine::Director::getInstance()->end();
     engine::Director::getInstance()->setFrameRenderer(nullptr);
+    frameStats_.reset();
     engine::HttpClient::getInstance()->shutdown();
     engine::Audio::getInstance().end();
     engine::Device::setLanguageProvider(nullptr);

@@ -91,6 +91,11 @@ const std::map<std::string, ValueHandler>& valueOptions() {
              o.stage = v;
              return !v.empty();
          }},
+        {"--rube",
+         [](RunnerOptions& o, const std::string& v) {
+             o.rubeFile = v;
+             return !v.empty();
+         }},
     };
     return handlers;
 }
@@ -135,7 +140,7 @@ std::string runnerUsage() {
     return "usage: zorvel [--size WxH] [--lang ja|en] [--data DIR] [--headless] [--paced]\n"
            "              [--renderer auto|opengles2|opengl|software] [--frames N] [--input FILE]\n"
            "              [--screenshot FILE] [--seed N] [--clock SECONDS] [--version-host HOST]\n"
-           "              [--scene NAME] [--stage AREA-STAGE]\n";
+           "              [--scene NAME] [--stage AREA-STAGE] [--rube FILE]\n";
 }
 
 }  // namespace desktop

@@ -24,6 +24,7 @@ struct RunnerOptions {
     std::string versionHost;            // empty: no version check at all
     std::string scene;                  // a developer scene; empty: the game
     std::string stage;                  // "area1-3": that stage at once, as if picked on stage select
+    std::string rubeFile;               // a R.U.B.E. scene file for the physics scene
     bool showHelp = false;
 };
 

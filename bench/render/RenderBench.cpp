@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "HeadlessRenderer.h"
 #include "engine/app/GLView.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
@@ -128,13 +129,6 @@ void collectQuads(Node* root, std::vector<SDL_Vertex>& vertices, std::vector<int
             for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
         }
     }
-}
-
-void waitForFrame(SDL_Renderer* renderer) {
-    Uint32 pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    benchmark::DoNotOptimize(pixel);
 }
 
 // The engine's frame: traversal, batching, one draw call, present, wait.

@@ -1,100 +1,261 @@
-// A stage at its heaviest: many molds stuck to a robot and to each other, stepped by the game (logic,
-// physics, commands, actions; nothing drawn) and by Box2D alone on the same world.
+// A stage at its heaviest (see HeavyStage), frame by frame, each figure beside its floor:
+// - the game's frame without pixels (director, scheduler, actions, world step, syncing, commands)
+//   against Box2D's Step alone on the same world (the same seeded run, replayed), at 10 to 100 molds;
+// - the same frame drawn at 640 x 1136 on headless opengles2 against one raw SDL_RenderGeometry per
+//   texture of the very quads the engine sent, with the draw calls and the texture memory.
+// `--brief` runs each once on a few molds (for CI: it keeps building and running).
 #include <benchmark/benchmark.h>
 
-#include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
-#include <filesystem>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "FrameTimes.h"
 #include "GameContactListener.h"
 #include "GameScene.h"
-#include "tools/autoplay/StageAutoplay.h"
+#include "HeadlessRenderer.h"
+#include "HeavyStage.h"
+#include "RenderProbe.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
-constexpr int kShots = 50;
-constexpr int kFrames = 120;
+struct Settings {
+    std::vector<int> moldCounts{10, 25, 50, 100};
+    int drawnMolds = 50;
+    int frames = 240;  // timed frames right after the last shot: the robots tip and fall
+    int drawnFrames = 300;
+};
 
-// One seeded run per process, brought to the heavy moment once: 50 shots fired straight down onto
-// the robot of a stage without jets, the finger held through each flight so that every mold sticks.
-std::unique_ptr<autoplay::StageAutoplay>& heavyRun() {
-    static std::unique_ptr<autoplay::StageAutoplay> run;
-    return run;
-}
+Settings settings;
 
-autoplay::StageAutoplay* heavyStage() {
-    std::unique_ptr<autoplay::StageAutoplay>& run = heavyRun();
-    if (run) return run.get();
-    std::string dir = (std::filesystem::temp_directory_path() / "zorvel-stage-bench/").string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    autoplay::AutoplayOptions options;
-    options.stage = "area1-6";
-    options.dataDir = dir;
-    options.assetsDir = ZORVEL_ASSETS_DIR;
-    autoplay::StageAutoplay::prepareDataDir(dir, kShots, options.clock);
-    run = std::make_unique<autoplay::StageAutoplay>(options);
-    if (!run->start()) return nullptr;
-    for (int shot = 0; shot < kShots; ++shot) {
-        autoplay::Shot held;
-        held.degree = shot % 2 ? 8 : -8;
-        held.holdFrames = std::make_pair(1, 600);
-        if (!run->play(held)) break;
+// The world as the timed frames start.
+struct StageCounters {
+    explicit StageCounters(const HeavyStage& stage)
+        : molds(stage.molds()), bodies(stage.bodies()), joints(stage.joints()), awake(stage.awakeBodies()) {}
+    void report(benchmark::State& state) const {
+        state.counters["molds"] = molds;
+        state.counters["bodies"] = bodies;
+        state.counters["joints"] = joints;
+        state.counters["awake"] = awake;
     }
-    return run.get();
-}
+    int molds, bodies, joints, awake;
+};
 
-int countJoints(b2World* world) {
-    int joints = 0;
-    for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) ++joints;
-    return joints;
-}
-
-void BM_StageFrames(benchmark::State& state) {
-    autoplay::StageAutoplay* run = heavyStage();
-    if (!run) {
-        state.SkipWithError("the stage did not start");
-        return;
-    }
-    b2World* world = run->scene()->world.get();
+void stageFrame(benchmark::State& state, int molds) {
+    HeavyStage stage(molds);
+    if (!stage.ready()) return state.SkipWithError(stage.error().c_str());
+    StageCounters counters(stage);
+    FrameTimes times;
     for (auto _ : state) {
-        for (int frame = 0; frame < kFrames; ++frame) run->step();
+        times.start();
+        stage.run().step();
+        times.stop();
     }
-    state.counters["bodies"] = world->GetBodyCount();
-    state.counters["joints"] = countJoints(world);
-    state.counters["molds"] = run->moldsUsed();
+    times.report(state);
+    counters.report(state);
 }
 
-void BM_RawSteps(benchmark::State& state) {
-    autoplay::StageAutoplay* run = heavyStage();
-    if (!run) {
-        state.SkipWithError("the stage did not start");
-        return;
-    }
-    b2World* world = run->scene()->world.get();
-    b2ContactListener* listener = run->scene()->contactListener.get();
+// The same seeded run to the same world, then only Box2D: Step(1/60, 10, 10) as the game steps it,
+// without the game's contact listener.
+void rawStep(benchmark::State& state, int molds) {
+    HeavyStage stage(molds);
+    if (!stage.ready()) return state.SkipWithError(stage.error().c_str());
+    b2World* world = stage.world();
+    StageCounters counters(stage);
+    b2ContactListener* listener = stage.run().scene()->contactListener.get();
     world->SetContactListener(nullptr);
+    FrameTimes times;
     for (auto _ : state) {
-        for (int frame = 0; frame < kFrames; ++frame) world->Step(1.0f / 60, 10, 10);
+        times.start();
+        world->Step(1.0f / 60, 10, 10);
+        times.stop();
     }
     world->SetContactListener(listener);
-    state.counters["bodies"] = world->GetBodyCount();
-    state.counters["joints"] = countJoints(world);
+    times.report(state);
+    counters.report(state);
 }
 
-BENCHMARK(BM_StageFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSteps)->Unit(benchmark::kMillisecond);
+// One run of the same texture and blend mode, as the engine batches.
+struct Batch {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+// The heavy stage in HD on the GL renderer, held still (the director paused) so that every frame
+// draws the same picture; the quads of one frame recorded, gathered into one batch per texture.
+struct DrawnStage {
+    std::unique_ptr<engine::SdlFrameRenderer> renderer;
+    std::unique_ptr<HeavyStage> stage;
+    std::string error;
+    std::vector<renderprobe::Decode> decodes;
+    size_t engineBatches = 0;
+    std::vector<Batch> perTexture;
+
+    ~DrawnStage() {
+        stage.reset();
+        engine::Director::getInstance()->setFrameRenderer(nullptr);
+    }
+
+    void drawEngineFrame() {
+        engine::Director::getInstance()->mainLoop(0);
+        waitForFrame(renderer->getSdlRenderer());
+    }
+
+    void drawRawFrame() {
+        SDL_Renderer* sdl = renderer->getSdlRenderer();
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (const Batch& batch : perTexture) {
+            if (batch.texture)
+                SDL_SetTextureBlendMode(batch.texture, batch.blend);
+            else
+                SDL_SetRenderDrawBlendMode(sdl, batch.blend);
+            SDL_RenderGeometry(sdl, batch.texture, batch.vertices.data(),
+                               static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                               static_cast<int>(batch.indices.size()));
+        }
+        SDL_RenderPresent(sdl);
+        waitForFrame(sdl);
+    }
+
+    void recordFrame() {
+        renderprobe::recordGeometry(true);
+        engine::Director::getInstance()->mainLoop(0);
+        renderprobe::recordGeometry(false);
+        std::map<std::pair<SDL_Texture*, SDL_BlendMode>, size_t> index;
+        std::pair<SDL_Texture*, SDL_BlendMode> last{};
+        for (renderprobe::GeometryCall& call : renderprobe::takeGeometry()) {
+            std::pair<SDL_Texture*, SDL_BlendMode> key{call.texture, call.blend};
+            if (engineBatches == 0 || key != last) ++engineBatches;
+            last = key;
+            auto [found, added] = index.emplace(key, perTexture.size());
+            if (added) perTexture.push_back(Batch{call.texture, call.blend, {}, {}});
+            Batch& batch = perTexture[found->second];
+            int base = static_cast<int>(batch.vertices.size());
+            batch.vertices.insert(batch.vertices.end(), call.vertices.begin(), call.vertices.end());
+            if (call.indices.empty()) {
+                for (int i = 0; i < static_cast<int>(call.vertices.size()); ++i)
+                    batch.indices.push_back(base + i);
+            } else {
+                for (int i : call.indices) batch.indices.push_back(base + i);
+            }
+        }
+    }
+};
+
+DrawnStage& drawnStage() {
+    static std::unique_ptr<DrawnStage> drawn;
+    if (drawn) return *drawn;
+    drawn = std::make_unique<DrawnStage>();
+    drawn->renderer = startHeadlessRenderer(engine::Size(640, 1136), "opengles2", drawn->error);
+    if (!drawn->renderer) return *drawn;
+    // The renderer holds the textures (and the stage's baked fills) from the start, but the thousands
+    // of frames that bring the stage to its heaviest are not drawn.
+    renderprobe::recordDecodes(true);
+    drawn->stage = std::make_unique<HeavyStage>(settings.drawnMolds, engine::Size(640, 1136));
+    renderprobe::recordDecodes(false);
+    drawn->decodes = renderprobe::takeDecodes();
+    if (!drawn->stage->ready()) {
+        drawn->error = drawn->stage->error();
+        return *drawn;
+    }
+    engine::Director::getInstance()->setFrameRenderer(drawn->renderer.get());
+    engine::Director::getInstance()->pause();
+    // Shaders compiled, every texture uploaded, before anything is timed.
+    for (int i = 0; i < 3; ++i) drawn->drawEngineFrame();
+    drawn->recordFrame();
+    for (int i = 0; i < 3; ++i) drawn->drawRawFrame();
+    return *drawn;
+}
+
+void addMemoryCounters(benchmark::State& state, const DrawnStage& drawn) {
+    std::set<uint64_t> distinct;
+    double decodedBytes = 0;
+    for (const renderprobe::Decode& decode : drawn.decodes) {
+        if (distinct.insert(decode.sourceHash).second)
+            decodedBytes += 4.0 * decode.pixelsWide * decode.pixelsHigh;
+    }
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["pictures_decoded"] = static_cast<double>(drawn.decodes.size());
+    state.counters["pictures_distinct"] = static_cast<double>(distinct.size());
+    state.counters["decoded_mib"] = decodedBytes / kMiB;
+    state.counters["texture_mib"] = static_cast<double>(renderprobe::livePictureTextureBytes()) / kMiB;
+    state.counters["textures"] = static_cast<double>(renderprobe::livePictureTextures());
+}
+
+void drawnFrame(benchmark::State& state) {
+    DrawnStage& drawn = drawnStage();
+    if (!drawn.error.empty()) return state.SkipWithError(drawn.error.c_str());
+    FrameTimes times;
+    for (auto _ : state) {
+        times.start();
+        drawn.drawEngineFrame();
+        times.stop();
+    }
+    times.report(state);
+    state.counters["draw_calls"] = static_cast<double>(drawn.renderer->getFrameDrawCalls());
+    state.counters["batches"] = static_cast<double>(drawn.engineBatches);
+    state.counters["texture_blend_pairs"] = static_cast<double>(drawn.perTexture.size());
+    state.counters["molds"] = drawn.stage->molds();
+    addMemoryCounters(state, drawn);
+}
+
+void rawGeometry(benchmark::State& state) {
+    DrawnStage& drawn = drawnStage();
+    if (!drawn.error.empty()) return state.SkipWithError(drawn.error.c_str());
+    FrameTimes times;
+    for (auto _ : state) {
+        times.start();
+        drawn.drawRawFrame();
+        times.stop();
+    }
+    times.report(state);
+    state.counters["draw_calls"] = static_cast<double>(drawn.perTexture.size());
+}
+
+void registerBenchmarks() {
+    for (int molds : settings.moldCounts) {
+        std::string suffix = "/molds:" + std::to_string(molds);
+        benchmark::RegisterBenchmark(("stageFrame" + suffix).c_str(), stageFrame, molds)
+            ->Iterations(settings.frames)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("stageRawStep" + suffix).c_str(), rawStep, molds)
+            ->Iterations(settings.frames)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    std::string drawnSuffix = "/molds:" + std::to_string(settings.drawnMolds);
+    benchmark::RegisterBenchmark(("stageFrameDrawn" + drawnSuffix).c_str(), drawnFrame)
+        ->Iterations(settings.drawnFrames)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("stageRawGeometry" + drawnSuffix).c_str(), rawGeometry)
+        ->Iterations(settings.drawnFrames)
+        ->Unit(benchmark::kMicrosecond);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--brief") != 0) continue;
+        settings = Settings{{3}, 3, 3, 3};
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The run ends before the process's singletons do.
-    heavyRun().reset();
     return 0;
 }

@@ -6,13 +6,11 @@
 
 #include <box2d/box2d.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Box2DUtil.h"
+#include "FrameTimes.h"
 #include "GB2ShapeCache.h"
 #include "TitleScene.h"
 #include "engine/core/Clock.h"
@@ -85,26 +83,6 @@ std::unique_ptr<b2World> copyOfWorld(b2World* source) {
     }
     return world;
 }
-
-// Times each iteration too, for the median and the 99th percentile of single frames (microseconds).
-class FrameTimes {
-public:
-    void start() { begin_ = std::chrono::steady_clock::now(); }
-    void stop() {
-        times_.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin_).count());
-    }
-    void report(benchmark::State& state) {
-        if (times_.empty()) return;
-        std::sort(times_.begin(), times_.end());
-        state.counters["median_us"] = times_[times_.size() / 2];
-        state.counters["p99_us"] = times_[std::min(times_.size() - 1, times_.size() * 99 / 100)];
-    }
-
-private:
-    std::chrono::steady_clock::time_point begin_;
-    std::vector<double> times_;
-};
 
 void titleFrame(benchmark::State& state) {
     TitleWith50Molds scene;

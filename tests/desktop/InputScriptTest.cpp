@@ -34,6 +34,17 @@ TEST(InputScriptTest, ReadsBackgroundAndForegroundLinesApartFromTheTouches) {
     EXPECT_FALSE(script.lifecycle[1].background);
 }
 
+TEST(InputScriptTest, ReadsKeysInFrameOrderApartFromTheTouches) {
+    InputScript script = parseInputScript("9 key F3\n2 began 1 2\n4 key space\n");
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    EXPECT_EQ(script.touches.size(), 1u);
+    ASSERT_EQ(script.keys.size(), 2u);
+    EXPECT_EQ(script.keys[0].frame, 4u);
+    EXPECT_EQ(script.keys[0].name, "space");
+    EXPECT_EQ(script.keys[1].frame, 9u);
+    EXPECT_EQ(script.keys[1].name, "F3");
+}
+
 TEST(InputScriptTest, NamesTheFirstBadLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"1 began 1 2\n2 tapped 1 2\n", "line 2"},
@@ -45,6 +56,10 @@ TEST(InputScriptTest, NamesTheFirstBadLine) {
         {"1 background 2\n", "line 1"},
         {"-1 foreground\n", "line 1"},
         {"1 began 1 2\n2 sleep\n", "line 2"},
+        {"1 key\n", "line 1"},
+        {"1 key F3 F4\n", "line 1"},
+        {"-1 key F3\n", "line 1"},
+        {"1 key F3\n2 tapped 1 2\n", "line 2"},
     };
     for (auto [text, line] : cases) {
         SCOPED_TRACE(text);
@@ -52,6 +67,7 @@ TEST(InputScriptTest, NamesTheFirstBadLine) {
         EXPECT_EQ(script.error.rfind(line, 0), 0u) << script.error;
         EXPECT_TRUE(script.touches.empty());
         EXPECT_TRUE(script.lifecycle.empty());
+        EXPECT_TRUE(script.keys.empty());
     }
 }
 

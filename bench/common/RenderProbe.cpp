@@ -1,0 +1,118 @@
+#include "RenderProbe.h"
+
+#include <dlfcn.h>
+
+#include <unordered_map>
+#include <utility>
+
+#include <SDL_image.h>
+
+namespace renderprobe {
+namespace {
+
+bool geometryOn = false;
+bool decodesOn = false;
+std::vector<GeometryCall> geometry;
+std::vector<Decode> decodes;
+std::unordered_map<SDL_Texture*, uint64_t> pictureTextures;
+
+// SDL's own function of that name, found past this program.
+template <typename Function>
+Function real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+void recordGeometry(bool on) {
+    geometryOn = on;
+}
+
+std::vector<GeometryCall> takeGeometry() {
+    return std::exchange(geometry, {});
+}
+
+void recordDecodes(bool on) {
+    decodesOn = on;
+}
+
+std::vector<Decode> takeDecodes() {
+    return std::exchange(decodes, {});
+}
+
+uint64_t livePictureTextureBytes() {
+    uint64_t bytes = 0;
+    for (const auto& [texture, size] : pictureTextures) bytes += size;
+    return bytes;
+}
+
+size_t livePictureTextures() {
+    return pictureTextures.size();
+}
+
+uint64_t hashBytes(const void* data, size_t size) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<const unsigned char*>(data)[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+}  // namespace renderprobe
+
+using namespace renderprobe;
+
+extern "C" int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
+                                  int vertexCount, const int* indices, int indexCount) {
+    using Function = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+    static const Function pass = real<Function>("SDL_RenderGeometry");
+    if (geometryOn) {
+        GeometryCall call{texture, SDL_BLENDMODE_NONE, {vertices, vertices + vertexCount}, {}};
+        if (indices) call.indices.assign(indices, indices + indexCount);
+        if (texture)
+            SDL_GetTextureBlendMode(texture, &call.blend);
+        else
+            SDL_GetRenderDrawBlendMode(renderer, &call.blend);
+        geometry.push_back(std::move(call));
+    }
+    return pass(renderer, texture, vertices, vertexCount, indices, indexCount);
+}
+
+extern "C" SDL_Surface* IMG_Load_RW(SDL_RWops* source, int freeSource) {
+    using Function = SDL_Surface* (*)(SDL_RWops*, int);
+    static const Function pass = real<Function>("IMG_Load_RW");
+    Decode decode{0, 0, 0, 0};
+    if (decodesOn && source) {
+        Sint64 start = SDL_RWtell(source);
+        Sint64 size = SDL_RWsize(source) - start;
+        std::vector<unsigned char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+        SDL_RWread(source, bytes.data(), 1, bytes.size());
+        SDL_RWseek(source, start, RW_SEEK_SET);
+        decode.sourceHash = hashBytes(bytes.data(), bytes.size());
+        decode.sourceBytes = bytes.size();
+    }
+    SDL_Surface* surface = pass(source, freeSource);
+    if (decodesOn && surface) {
+        decode.pixelsWide = surface->w;
+        decode.pixelsHigh = surface->h;
+        decodes.push_back(decode);
+    }
+    return surface;
+}
+
+extern "C" SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    using Function = SDL_Texture* (*)(SDL_Renderer*, SDL_Surface*);
+    static const Function pass = real<Function>("SDL_CreateTextureFromSurface");
+    SDL_Texture* texture = pass(renderer, surface);
+    if (texture && surface)
+        pictureTextures[texture] = static_cast<uint64_t>(surface->w) * static_cast<uint64_t>(surface->h) * 4;
+    return texture;
+}
+
+extern "C" void SDL_DestroyTexture(SDL_Texture* texture) {
+    using Function = void (*)(SDL_Texture*);
+    static const Function pass = real<Function>("SDL_DestroyTexture");
+    pictureTextures.erase(texture);
+    pass(texture);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+// Watches the SDL calls the engine draws and decodes with, for benchmarks that compare the engine's
+// work with the raw calls it comes down to. Linked in, it stands in for SDL_RenderGeometry,
+// IMG_Load_RW, SDL_CreateTextureFromSurface and SDL_DestroyTexture in the whole program and passes each call
+// on to SDL. Nothing is recorded unless asked, so timed code pays one branch per call.
+namespace renderprobe {
+
+struct GeometryCall {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+struct Decode {
+    uint64_t sourceHash;  // FNV-1a of the file's bytes
+    size_t sourceBytes;
+    int pixelsWide;
+    int pixelsHigh;
+};
+
+// Every SDL_RenderGeometry call while on, with its vertices.
+void recordGeometry(bool on);
+std::vector<GeometryCall> takeGeometry();
+
+// Every picture decoded while on, with a hash of its bytes.
+void recordDecodes(bool on);
+std::vector<Decode> takeDecodes();
+
+// The textures made from pictures (surfaces) that are alive now, and their bytes (4 a pixel).
+uint64_t livePictureTextureBytes();
+size_t livePictureTextures();
+
+uint64_t hashBytes(const void* data, size_t size);
+
+}  // namespace renderprobe

@@ -13,6 +13,7 @@
 #include "GameStateShoot.h"
 #include "GameStateShooting.h"
 #include "Gun.h"
+#include "OneShotStage.h"
 #include "StageTest.h"
 #include "engine/io/FileUtils.h"
 
@@ -151,6 +152,50 @@ TEST_F(DestructionTest, AnyRobotOnTheBarEndsTheSlowMotion) {
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NEAR(left[0]->getBody()->GetPosition().x, 2.6f, 0.1f);
 }
+
+// Slow motion in game time (frames of 1/60 s), from the destruction's start to the robot touching a
+// spike bar whose top is at 0.42-0.45 m, as on the stages: under 4 s for a robot that leaves 1 m at
+// rest (the slowest way in) and for one a shot knocks off its pin.
+struct SlowMotionTimeCase {
+    const char* what;
+    std::vector<FixtureBody> bodies;
+    bool shoot;  // two frames into aiming, as a tap does
+};
+
+void PrintTo(const SlowMotionTimeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+FixtureBody slipping() {
+    return robot("slipping", 1.6f, 0.999f);
+}
+
+class SlowMotionTimeTest : public DestructionTest,
+                           public ::testing::WithParamInterface<SlowMotionTimeCase> {};
+
+TEST_P(SlowMotionTimeTest, EndsOnTheBarInUnderFourSeconds) {
+    boot();
+    writeStage("area1-4", GetParam().bodies);
+    ASSERT_NE(openStage("area1-4"), nullptr);
+    if (GetParam().shoot) {
+        harness().step(2);
+        harness().tap(engine::Point(160, 300));
+        ASSERT_EQ(scene->shootMoldCount, 1);
+    }
+    ASSERT_GE(framesUntil<GameStateEnemyDestroy>(600), 0) << stateName();
+    int frames = framesUntilLogged("slow motion ends:", 60 * 10);
+    ASSERT_GE(frames, 0) << ::testing::PrintToString(stageLines());
+    EXPECT_EQ(stageLinesContaining("slow motion ends: a robot touches the spike bar"), 1u)
+        << ::testing::PrintToString(stageLines());
+    EXPECT_LT(frames * engine::HeadlessHarness::kFrameTime, 4.0f) << frames << " frames";
+    RecordProperty("slowMotionFrames", frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robots, SlowMotionTimeTest,
+    ::testing::Values(SlowMotionTimeCase{"leaves 1 m at rest", {slipping()}, false},
+                      SlowMotionTimeCase{"knocked off its pin by a shot", oneShotStage(), true}),
+    [](const ::testing::TestParamInfo<SlowMotionTimeCase>& info) { return std::to_string(info.index); });
 
 struct BrokenCase {
     int numBroken;

@@ -59,6 +59,10 @@ void StageTest::TearDown() {
     engine::FileUtils::getInstance()->setSearchPaths({});
 }
 
+std::string StageTest::contentRoot() const {
+    return std::string(ZORVEL_SOURCE_DIR) + "/assets";
+}
+
 std::string StageTest::fixtureDir() const {
     return harness_->writableDir() + "fixture/";
 }
@@ -100,7 +104,7 @@ void StageTest::boot(const engine::Size& frame, int molds) {
     forgetCatalogs();
     engine::Director::getInstance()->setContentScaleFactor(1);
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(std::string(ZORVEL_SOURCE_DIR) + "/assets");
+    files->setResourceRoot(contentRoot());
     files->setSearchPaths({fixtureDir(), "SD", "physics", "gamedata", "stages", "share_mold"});
     engine::Settings::getInstance()->setIntegerForKey("curMolds", molds);
     engine::Settings::getInstance()->setIntegerForKey("waitMolds", 0);

@@ -13,9 +13,10 @@
 
 namespace stagetest {
 
-// A headless director on the game's own content (SD pictures, content scale 1), with every catalog,
-// the game data store and the body-shape catalog fresh for each test and the trail countdown at 0.
-// The player holds `molds` molds when the store is first read.
+// A headless director on a content folder laid out as assets/ (the game's own unless contentRoot says
+// otherwise; SD pictures, content scale 1), with every catalog, the game data store and the
+// body-shape catalog fresh for each test and the trail countdown at 0. The player holds `molds` molds
+// when the store is first read.
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -35,7 +36,11 @@ protected:
     template <typename T>
     bool stepUntilState(int frames);
     const char* stateName() const;
-    // Writes a file into the fixture folder, which is searched before the game's content.
+    // The content folder the stage screen reads (laid out as assets/): the game's own.
+    virtual std::string contentRoot() const;
+    // The fixture folder, searched before the content; written by the test.
+    std::string fixtureDir() const;
+    // Writes a file into the fixture folder.
     void writeFixture(const std::string& name, const std::string& text);
     // The fixture stage replaces the game's stage file of that name ("area1-4").
     void writeStage(const std::string& name, const std::vector<FixtureBody>& bodies);
@@ -55,8 +60,6 @@ protected:
     GameScene* scene = nullptr;
 
 private:
-    std::string fixtureDir() const;
-
     std::unique_ptr<engine::HeadlessHarness> harness_;
 };
 

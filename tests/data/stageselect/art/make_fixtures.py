@@ -7,6 +7,7 @@ The art stands apart from assets/ so the shipped pictures can change without tou
 pictures. Run from this folder after changing a frame; the outputs are committed.
 """
 import os
+import plistlib
 import struct
 import zlib
 
@@ -178,6 +179,39 @@ def dialog_frame(x, y):
     if inset < 2 * SCALE:
         return (250, 230, 190, 255)
     return (150, 90, 40, 255) if inset < 10 * SCALE else (60, 40, 30, 235)
+
+
+def octagon(radius):
+    r, s = radius * 0.92388, radius * 0.38268
+    return [(r, s), (s, r), (-s, r), (-r, s), (-r, -s), (-s, -r), (s, -r), (r, -s)]
+
+
+# The body shapes the stage and the title take from "parts.plist", in points: a mold (category 2, so
+# scrap passes through molds), a scrap piece and the spike bar (anchored at its bottom left corner).
+SHAPES = {
+    "mold": ((0.5, 0.5), 2, 1.0, 0.5, 0.3, octagon(12)),
+    "scrap1": ((0.5, 0.5), 1, 1.0, 0.4, 0.4, octagon(6)),
+    "toge": ((0, 0), 1, 0.0, 0.5, 0.0, [(0, 0), (320, 0), (320, 72), (0, 72)]),
+}
+
+
+def write_shapes(name):
+    def number(v):
+        return f"{v:g}"
+
+    bodies = {}
+    for body, (anchor, category, density, friction, restitution, polygon) in SHAPES.items():
+        bodies[body] = {
+            "anchorpoint": "{%s,%s}" % anchor,
+            "fixtures": [{
+                "density": density, "filter_categoryBits": category, "filter_groupIndex": 0,
+                "filter_maskBits": 65535, "fixture_type": "POLYGON", "friction": friction, "isSensor": 0,
+                "polygons": [["{%s,%s}" % (number(x), number(y)) for x, y in polygon]],
+                "restitution": restitution,
+            }],
+        }
+    with open(name, "wb") as out:
+        plistlib.dump({"bodies": bodies, "metadata": {"format": 1, "ptm_ratio": 100.0}}, out)
 
 
 def main():

@@ -3,14 +3,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "PictureCompare.h"
+#include "GoldenPicture.h"
 #include "RunnerProcess.h"
+#include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
+#include "engine/scene/Director.h"
 #include "tools/autoplay/StageAutoplay.h"
 
 namespace {
@@ -32,6 +37,38 @@ std::vector<autoplay::Shot> scriptedShots() {
     held.holdFrames = std::make_pair(40, 400);
     return std::vector<autoplay::Shot>(kShots, held);
 }
+
+// Notes the director's frame of each stage line while it lives, passing every line on to the sink it
+// replaced.
+class FrameStampedStageLog {
+public:
+    FrameStampedStageLog() {
+        previous_ = engine::Log::setSink([this](const engine::LogLine& line) {
+            if (line.tag == "stage") {
+                std::lock_guard<std::mutex> lock(mutex_);
+                lines_.emplace_back(engine::Director::getInstance()->getTotalFrames(), line.message);
+            }
+            if (previous_) previous_(line);
+        });
+    }
+    ~FrameStampedStageLog() { engine::Log::setSink(std::move(previous_)); }
+    FrameStampedStageLog(const FrameStampedStageLog&) = delete;
+    FrameStampedStageLog& operator=(const FrameStampedStageLog&) = delete;
+
+    // The frame of the first line that begins with `start`.
+    std::optional<uint64_t> frameOf(const std::string& start) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [frame, message] : lines_) {
+            if (message.rfind(start, 0) == 0) return frame;
+        }
+        return std::nullopt;
+    }
+
+private:
+    engine::Log::Sink previous_;
+    mutable std::mutex mutex_;
+    std::vector<std::pair<uint64_t, std::string>> lines_;
+};
 
 class PlayThroughTest : public ::testing::Test {
 protected:
@@ -168,6 +205,26 @@ TEST_F(PlayThroughTest, SeamScriptReplaysThroughTheRunner) {
     EXPECT_EQ(replayed, seamLines);
 }
 
+// The robot the fourth shot tips off its ledge falls in slow motion for under 4 s of game time before
+// it touches the spike bar (frames of 1/60 s, from the destruction's start).
+TEST_F(PlayThroughTest, SlowMotionOfTheKnockedRobotEndsInUnderFourSeconds) {
+    autoplay::AutoplayOptions options;
+    options.stage = kStage;
+    options.dataDir = dataDir("slow");
+    options.assetsDir = std::string(ZORVEL_SOURCE_DIR) + "/assets/";
+    options.clock = kClock;
+    autoplay::StageAutoplay seam(options);
+    ASSERT_TRUE(seam.start()) << seam.error();
+    FrameStampedStageLog stamped;
+    for (const autoplay::Shot& shot : scriptedShots()) ASSERT_TRUE(seam.play(shot)) << seam.error();
+    std::optional<uint64_t> start = stamped.frameOf("state: GameStateEnemyDestroy");
+    std::optional<uint64_t> end = stamped.frameOf("slow motion ends: a robot touches the spike bar");
+    ASSERT_TRUE(start && end) << ::testing::PrintToString(seam.stageLog());
+    uint64_t frames = *end - *start;
+    RecordProperty("slowMotionFrames", static_cast<int>(frames));
+    EXPECT_LT(frames / 60.0, 4.0) << frames << " frames";
+}
+
 // Pictures of the stage screen from the committed script, on the software renderer: aiming (the gun,
 // its mark, the HUD) and the jet (the dark overlay between the stage and the mold, the arrow).
 struct GoldenCase {
@@ -182,13 +239,8 @@ TEST_P(StageGoldenTest, LooksAsRecorded) {
     std::string shot = data + "shot.png";
     RunnerResult run = runStage(data, kScript, shot, GetParam().frames);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    std::string golden = std::string(ZORVEL_TEST_DATA) + "/stage/golden-" + GetParam().name + ".png";
     // ZORVEL_UPDATE_GOLDEN=1 records new pictures after a deliberate change of the screen or the art.
-    if (std::getenv("ZORVEL_UPDATE_GOLDEN"))
-        std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
-    PictureDifference difference = comparePictures(shot, golden, 8);
-    EXPECT_EQ(difference.error, "");
-    EXPECT_LE(difference.differingShare, 0.002);
+    expectGoldenPicture(shot, std::string(ZORVEL_TEST_DATA) + "/stage/golden-" + GetParam().name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StageGoldenTest,

@@ -65,7 +65,8 @@ TEST_F(BadStageContentTest, StageShowsWhatItCanAndThePlayerLeavesThroughTheMenu)
         SCOPED_TRACE(bad.file);
         boot();
         std::string text;
-        ASSERT_TRUE(engine::FileUtils::readFile(std::string(ZORVEL_TEST_DATA) + "/faults/stages/" + bad.file, text));
+        ASSERT_TRUE(
+            engine::FileUtils::readFile(std::string(ZORVEL_TEST_DATA) + "/faults/stages/" + bad.file, text));
         writeFixture("area1-4.json", text);
 
         ASSERT_NE(openStage("area1-4"), nullptr);

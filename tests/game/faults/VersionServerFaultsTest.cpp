@@ -34,9 +34,9 @@ constexpr auto kFrameTime = std::chrono::microseconds(1000000 / 60);
 struct ServerFault {
     const char* name;
     Behaviour behaviour;
-    const char* status;  // with Behaviour::Answer
-    const char* body;    // with Behaviour::Answer
-    bool closedPort;     // ask a port where nothing listens instead
+    const char* status;   // with Behaviour::Answer
+    const char* body;     // with Behaviour::Answer
+    bool closedPort;      // ask a port where nothing listens instead
     bool failedTransfer;  // the client reports the transfer as failed
     bool refusedAnswer;   // the game reports an answer it does not take
 };
@@ -113,6 +113,7 @@ double milliseconds(Clock::duration duration) {
 }
 
 TEST_F(VersionServerFaultsTest, NoFrameWaitsOnAFaultyServerAndNothingIsStored) {
+    play("");  // the first run reads every picture from disk; the runs compared read them from memory
     const Played quiet = play("");
     ASSERT_NE(runningLayer<TitleScene>(), nullptr) << "the run without a server reaches the title";
     // Twice the longest frame of a run that sends nothing, and a third of the time limit: a frame that
@@ -136,7 +137,8 @@ TEST_F(VersionServerFaultsTest, NoFrameWaitsOnAFaultyServerAndNothingIsStored) {
         EXPECT_NE(runningLayer<TitleScene>(), nullptr) << "the game went on to the title";
         EXPECT_LE(run.longestFrame, bound) << milliseconds(run.longestFrame) << " ms";
         EXPECT_EQ(server.requests().size(), requestsBefore + (fault.closedPort ? 0 : 1));
-        EXPECT_EQ(linesWith("http", " failed: "), fault.failedTransfer ? 1u : 0u) << "the answer came in time";
+        EXPECT_EQ(linesWith("http", " failed: "), fault.failedTransfer ? 1u : 0u)
+            << "the answer came in time";
         EXPECT_EQ(linesWith("game", "is not a plain number; nothing stored"), fault.refusedAnswer ? 1u : 0u);
         EXPECT_FALSE(harness().log().contains("通信成功。サーバーバージョンアップデート"));
         EXPECT_EQ(engine::Settings::getInstance()->getFloatForKey(LoadingScene::kReleaseVersionKey, -7), -7);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/app/GLView.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
@@ -38,10 +39,14 @@ HeadlessHarness::HeadlessHarness(const HarnessOptions& options)
     Clock::setManual(options.clockStart);
     FileUtils::getInstance()->setWritablePath(writableDir_);
     Settings::getInstance()->resetForTesting();
+    // Sounds are found as the runner finds them: through the search paths.
+    Audio::getInstance().setPathResolver(
+        [](const std::string& name) { return FileUtils::getInstance()->fullPathForFilename(name); });
 }
 
 HeadlessHarness::~HeadlessHarness() {
     Director::getInstance()->end();
+    Audio::getInstance().setPathResolver(nullptr);
     Device::setLanguageProvider(nullptr);
     Clock::useSystemTime();
     FileUtils::getInstance()->setWritablePath("");

@@ -171,8 +171,10 @@ float GameSceneHelper::calcHitStop(b2Contact* contact, const b2ContactImpulse* i
 
 B2BodyNode* GameSceneHelper::getEnemyWillDestroy() {
     for (b2Body* body = scene->world->GetBodyList(); body; body = body->GetNext()) {
+        // The height first: cheaper than the type's string comparison.
+        if (body->GetPosition().y >= kKnockOutHeight) continue;
         B2BodyNode* node = B2BodyNode::fromBody(body);
-        if (node && node->getType() == "enemy" && body->GetPosition().y < kKnockOutHeight) return node;
+        if (node && node->getType() == "enemy") return node;
     }
     return nullptr;
 }

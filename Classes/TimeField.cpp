@@ -23,6 +23,9 @@ bool TimeField::init() {
 }
 
 void TimeField::setTime(double ms) {
+    // The stage sets its time every frame, also while the clock stands still.
+    if (shownMs && *shownMs == ms) return;
+    shownMs = ms;
     label->setString(formatTime(ms));
 }
 

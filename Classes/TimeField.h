@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/render/BitmapLabel.h"
@@ -22,4 +23,5 @@ protected:
 
 private:
     engine::BitmapLabel* label = nullptr;  // a child of the field
+    std::optional<double> shownMs;         // what setTime last showed
 };

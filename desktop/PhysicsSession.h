@@ -12,9 +12,9 @@ namespace desktop {
 class PhysicsDebugLayer;
 
 // The physics scene for level designers: one stage screen, built by the real stage code from a stage
-// file, with Box2D's debug view over its pictures and keys to pause, step one frame, restart and
-// reload the file after editing it (PhysicsSession's keys). Shots are fired with the mouse as in the game;
-// the player holds the 50 molds of a full tree at the start, and each stage starts at aiming, without the
+// file, with Box2D's debug view over its pictures and keys (below) to pause, step one frame, restart
+// and reload the file after editing it. Shots are fired with the mouse as in the game; the player
+// holds the 50 molds of a full tree at the start, and each stage starts at aiming, without the
 // introduction panel, tutorial or message.
 //
 // The file is the stage's own ("area1-3" reads "area1-3.json" through the search paths) or any

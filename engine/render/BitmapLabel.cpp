@@ -67,10 +67,16 @@ void BitmapLabel::setLineWidth(float lineWidth) {
 void BitmapLabel::enableOutline(const Color4B&, int) {}
 
 void BitmapLabel::relayout() {
-    runs_.clear();
+    // Each page keeps its run and the run its buffers from one text to the next: counters such as
+    // the play time change their text every frame.
+    for (PageRun& run : runs_) {
+        run.vertices.clear();
+        run.indices.clear();
+    }
     glyphCount_ = 0;
     lineCount_ = 0;
     if (!font_) {
+        runs_.clear();
         setContentSize(Size());
         return;
     }
@@ -81,10 +87,14 @@ void BitmapLabel::relayout() {
     runs_.resize(static_cast<size_t>(font_->getPageCount()));
     for (const PlacedGlyph& glyph : layout.glyphs) {
         PageRun& run = runs_[static_cast<size_t>(glyph.page)];
-        if (!run.texture) run.texture = font_->getPageTexture(glyph.page);
+        // The font may have changed since the run was last filled.
+        if (run.vertices.empty()) run.texture = font_->getPageTexture(glyph.page);
         appendGlyph(run, glyph.source, glyph.box, layout.size.height, 1 / scale);
     }
-    std::erase_if(runs_, [](const PageRun& run) { return run.vertices.empty(); });
+    // A page this text does not use holds on to no texture.
+    for (PageRun& run : runs_) {
+        if (run.vertices.empty()) run.texture = nullptr;
+    }
     glyphCount_ = layout.glyphs.size();
     lineCount_ = layout.lineCount;
     runColor_ = Color4B();
@@ -120,9 +130,10 @@ void BitmapLabel::applyColor(const Color4B& color) {
 }
 
 void BitmapLabel::draw(RenderContext& context, const AffineTransform& transform) {
-    if (runs_.empty()) return;
+    if (glyphCount_ == 0) return;
     applyColor(Color4B(getDisplayedColor(), getDisplayedOpacity()));
     for (const PageRun& run : runs_) {
+        if (run.vertices.empty()) continue;
         context.drawTriangles(run.texture.get(), run.vertices.data(), run.vertices.size(), run.indices.data(),
                               run.indices.size(), BlendMode::Alpha, transform);
     }

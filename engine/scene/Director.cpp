@@ -125,8 +125,12 @@ void Director::queueTouch(TouchPhase phase, int touchId, const Point& designLoca
 }
 
 bool Director::isNodeActive(const Node* node) const {
-    return node && node->isRunning() && !node->isPaused() && runningScene_ &&
-           node->getScene() == runningScene_.get();
+    if (!node || !node->isRunning() || node->isPaused() || !runningScene_) return false;
+    // Asked for every update, timer and action each frame: compare the root itself rather than
+    // casting it to a scene (which getScene does), as only the running scene's tree counts.
+    const Node* root = node;
+    while (root->getParent()) root = root->getParent();
+    return root == runningScene_.get();
 }
 
 void Director::mainLoop(float dt) {

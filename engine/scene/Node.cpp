@@ -48,11 +48,14 @@ bool Node::init() {
 }
 
 void Node::setPosition(const Point& position) {
+    // Bodies at rest are synced to their sprites every frame: an unchanged value keeps the transform.
+    if (!(position == position_)) transformChanged();
     position_ = position;
 }
 
 void Node::setAnchorPoint(const Point& anchor) {
     anchorPoint_ = anchor;
+    transformChanged();
 }
 
 Point Node::getAnchorPointInPoints() const {
@@ -61,10 +64,12 @@ Point Node::getAnchorPointInPoints() const {
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
+    transformChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchorPointForPosition_ = ignore;
+    transformChanged();
 }
 
 void Node::setScale(float scale) {
@@ -72,17 +77,19 @@ void Node::setScale(float scale) {
 }
 
 void Node::setScale(float scaleX, float scaleY) {
+    if (scaleX != scaleX_ || scaleY != scaleY_) transformChanged();
     scaleX_ = scaleX;
     scaleY_ = scaleY;
 }
 
 void Node::setScaleX(float scaleX) {
-    scaleX_ = scaleX;
+    setScale(scaleX, scaleY_);
 }
 void Node::setScaleY(float scaleY) {
-    scaleY_ = scaleY;
+    setScale(scaleX_, scaleY);
 }
 void Node::setRotation(float degreesClockwise) {
+    if (degreesClockwise != rotation_) transformChanged();
     rotation_ = degreesClockwise;
 }
 
@@ -260,6 +267,7 @@ void Node::cleanup() {
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return nodeToParent_;
     // Translate to position, rotate and scale about the anchor.
     Point anchorInPoints = getAnchorPointInPoints();
     Point origin = position_;
@@ -272,6 +280,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     // Move the anchor to the origin before rotating and scaling.
     t.tx -= t.a * anchorInPoints.x + t.c * anchorInPoints.y;
     t.ty -= t.b * anchorInPoints.x + t.d * anchorInPoints.y;
+    nodeToParent_ = t;
+    transformDirty_ = false;
     return t;
 }
 

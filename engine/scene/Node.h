@@ -172,6 +172,7 @@ protected:
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
+    void transformChanged() { transformDirty_ = true; }
 
     Point position_;
     Point anchorPoint_;
@@ -180,6 +181,10 @@ private:
     float scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchorPointForPosition_ = false;
+    // The node-to-parent transform is rebuilt (a sine and a cosine) only after one of the fields
+    // above changes; most nodes stand still from frame to frame.
+    mutable AffineTransform nodeToParent_;
+    mutable bool transformDirty_ = true;
 
     int localZOrder_ = 0;
     uint64_t arrivalOrder_ = 0;

@@ -7,10 +7,10 @@ namespace {
 
 TEST(RunnerOptionsTest, ReadsEveryOption) {
     ParseResult parsed = parseRunnerOptions(
-        {"--size",     "750x1334",       "--lang",         "ja",       "--data",     "/tmp/d",
-         "--headless", "--renderer",     "software",       "--frames", "3",          "--input",
-         "in.txt",     "--screenshot",   "out.png",        "--seed",   "42",         "--clock",
-         "1700000000", "--version-host", "127.0.0.1:8080", "--scene",  "render-demo"});
+        {"--size",     "750x1334",    "--lang",   "ja",      "--data",     "/tmp/d",         "--headless",
+         "--renderer", "software",    "--frames", "3",       "--input",    "in.txt",         "--screenshot",
+         "out.png",    "--seed",      "42",       "--clock", "1700000000", "--version-host", "127.0.0.1:8080",
+         "--scene",    "render-demo", "--stage",  "area1-3", "--rube",     "/tmp/s.json"});
     ASSERT_EQ(parsed.error, "");
     const RunnerOptions& o = parsed.options;
     EXPECT_EQ(o.frameSize, engine::Size(750, 1334));
@@ -25,6 +25,8 @@ TEST(RunnerOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.clockStart, 1700000000);
     EXPECT_EQ(o.versionHost, "127.0.0.1:8080");
     EXPECT_EQ(o.scene, "render-demo");
+    EXPECT_EQ(o.stage, "area1-3");
+    EXPECT_EQ(o.rubeFile, "/tmp/s.json");
 }
 
 TEST(RunnerOptionsTest, DefaultsNeedNoOptions) {
@@ -50,6 +52,7 @@ TEST(RunnerOptionsTest, RejectsBadCommandLines) {
         {{"--seed", "abc"}, "bad value for --seed: abc"},
         {{"--clock", "-5"}, "bad value for --clock: -5"},
         {{"--frames"}, "--frames needs a value"},
+        {{"--rube", ""}, "bad value for --rube: "},
         {{"--fullscreen"}, "unknown option --fullscreen"},
     };
     for (const Case& c : cases) {

@@ -50,6 +50,7 @@ std::vector<char32_t> missingGlyphs(const BitmapFontDescription& font, const std
 BitmapTextLayout layoutBitmapText(const BitmapFontDescription& font, const std::u32string& text, HAlign align,
                                   float lineWidth) {
     BitmapTextLayout layout;
+    layout.glyphs.reserve(text.size());
     layout.missing = missingGlyphs(font, text);
     auto measure = [&](size_t begin, size_t end) {
         return walkLine(font, text, begin, end, [](char32_t, const BitmapGlyph&, float) {});

@@ -26,6 +26,9 @@ struct Scheduler::Timer {
     bool cancelled = false;
 };
 
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
 bool Scheduler::isActive(const Node* target) {
     return target == nullptr || Director::getInstance()->isNodeActive(target);
 }
@@ -40,17 +43,17 @@ void Scheduler::endFrame() {
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    for (auto& entry : updates_) {
-        if (entry->target == target && !entry->cancelled) return;
+    for (const UpdateEntry& entry : updates_) {
+        if (entry.target == target && !entry.cancelled) return;
     }
     // Between frames the next frame is frame_ + 1; during a frame, what is added now waits for it too.
     uint64_t added = inFrame_ ? frame_ : frame_ - 1;
-    updates_.push_back(std::make_shared<UpdateEntry>(UpdateEntry{target, added, false}));
+    updates_.push_back(UpdateEntry{target, added, false});
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (auto& entry : updates_) {
-        if (entry->target == target) entry->cancelled = true;
+    for (UpdateEntry& entry : updates_) {
+        if (entry.target == target) entry.cancelled = true;
     }
 }
 
@@ -58,7 +61,7 @@ void Scheduler::schedule(Node* target, ScheduleCallback callback, float interval
                          float delay, const std::string& key) {
     unschedule(target, key);
     auto timer =
-        std::make_shared<Timer>(Timer{target, key, std::move(callback), std::max(0.0f, interval), repeat,
+        std::make_unique<Timer>(Timer{target, key, std::move(callback), std::max(0.0f, interval), repeat,
                                       std::max(0.0f, delay), inFrame_ ? frame_ : frame_ - 1});
     timer->waitingForDelay = timer->delay > 0;
     timers_.push_back(std::move(timer));
@@ -71,7 +74,7 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    return std::any_of(timers_.begin(), timers_.end(), [&](const std::shared_ptr<Timer>& timer) {
+    return std::any_of(timers_.begin(), timers_.end(), [&](const std::unique_ptr<Timer>& timer) {
         return !timer->cancelled && timer->target == target && timer->key == key;
     });
 }
@@ -84,7 +87,7 @@ void Scheduler::unscheduleAll(Node* target) {
 }
 
 void Scheduler::unscheduleEverything() {
-    for (auto& entry : updates_) entry->cancelled = true;
+    for (UpdateEntry& entry : updates_) entry.cancelled = true;
     for (auto& timer : timers_) timer->cancelled = true;
 }
 
@@ -95,17 +98,22 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::runUpdates(float dt) {
-    std::vector<std::shared_ptr<UpdateEntry>> snapshot = updates_;
-    for (auto& entry : snapshot) {
-        if (entry->cancelled || entry->addedInFrame >= frame_ || !isActive(entry->target)) continue;
-        RefPtr<Node> keepAlive(entry->target);
-        entry->target->update(dt);
+    // Entries appended by the calls below belong to the next frame, so the walk stops where the list
+    // ended when it began. An update may append (reallocating the list): copy what is needed first.
+    size_t count = updates_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const UpdateEntry& entry = updates_[i];
+        if (entry.cancelled || entry.addedInFrame >= frame_ || !isActive(entry.target)) continue;
+        RefPtr<Node> keepAlive(entry.target);
+        keepAlive->update(dt);
     }
 }
 
 void Scheduler::runTimers(float dt) {
-    std::vector<std::shared_ptr<Timer>> snapshot = timers_;
-    for (auto& timer : snapshot) {
+    // As in runUpdates; the Timer itself never moves, so `timer` stays valid through its callback.
+    size_t count = timers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Timer* timer = timers_[i].get();
         if (timer->cancelled || timer->addedInFrame >= frame_ || !isActive(timer->target)) continue;
         timer->elapsed += dt;
         double dueAfter = timer->waitingForDelay ? timer->delay : timer->interval;
@@ -124,8 +132,8 @@ void Scheduler::runTimers(float dt) {
 }
 
 void Scheduler::purgeCancelled() {
-    std::erase_if(updates_, [](const std::shared_ptr<UpdateEntry>& entry) { return entry->cancelled; });
-    std::erase_if(timers_, [](const std::shared_ptr<Timer>& timer) { return timer->cancelled; });
+    std::erase_if(updates_, [](const UpdateEntry& entry) { return entry.cancelled; });
+    std::erase_if(timers_, [](const std::unique_ptr<Timer>& timer) { return timer->cancelled; });
 }
 
 }  // namespace engine

@@ -14,7 +14,8 @@ class Scheduler {
 public:
     static constexpr unsigned kRepeatForever = ~0u;
 
-    Scheduler() = default;
+    Scheduler();
+    ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
@@ -52,8 +53,11 @@ private:
 
     uint64_t frame_ = 1;  // starts above 0 so that "the frame before" always exists
     bool inFrame_ = false;
-    std::vector<std::shared_ptr<UpdateEntry>> updates_;
-    std::vector<std::shared_ptr<Timer>> timers_;
+    // Entries are only marked cancelled while callbacks run and are erased after the pass, so the
+    // pass walks the lists by index without copying them; a timer sits behind a pointer because its
+    // callback may be running while a new timer is appended.
+    std::vector<UpdateEntry> updates_;
+    std::vector<std::unique_ptr<Timer>> timers_;
 };
 
 }  // namespace engine

@@ -52,19 +52,44 @@ protected:
     // (top first; -1 for the last).
     static void forEachPixel(const std::string& picture, int fromRow, int toRow,
                              const std::function<void(const uint8_t*)>& visit) {
-        SDL_Surface* loaded = IMG_Load(picture.c_str());
-        if (!loaded) {
-            ADD_FAILURE() << "cannot read " << picture;
-            return;
-        }
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+        SDL_Surface* rgba = loadRgba(picture);
+        if (!rgba) return;
         int last = toRow < 0 ? rgba->h - 1 : std::min(toRow, rgba->h - 1);
         for (int y = fromRow; y <= last; ++y) {
             const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
             for (int x = 0; x < rgba->w; ++x) visit(row + 4 * x);
         }
         SDL_FreeSurface(rgba);
+    }
+
+    // The picture as RGBA bytes (the caller frees it); null, failing the test, when it cannot be read.
+    static SDL_Surface* loadRgba(const std::string& picture) {
+        SDL_Surface* loaded = IMG_Load(picture.c_str());
+        if (!loaded) {
+            ADD_FAILURE() << "cannot read " << picture;
+            return nullptr;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        return rgba;
+    }
+
+    // Calls `visit` with the position and the RGBA bytes of each pixel of two pictures of one size.
+    static void forEachPixelPair(const std::string& first, const std::string& second,
+                                 const std::function<void(int, int, const uint8_t*, const uint8_t*)>& visit) {
+        SDL_Surface* a = loadRgba(first);
+        SDL_Surface* b = loadRgba(second);
+        if (a && b && a->w == b->w && a->h == b->h) {
+            for (int y = 0; y < a->h; ++y) {
+                const uint8_t* rowA = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
+                const uint8_t* rowB = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
+                for (int x = 0; x < a->w; ++x) visit(x, y, rowA + 4 * x, rowB + 4 * x);
+            }
+        } else {
+            ADD_FAILURE() << "cannot compare " << first << " with " << second;
+        }
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
     }
 
     // Pixels of the picture within a few steps of `color` on every channel.
@@ -111,6 +136,45 @@ TEST_F(PhysicsSceneRunTest, StartsHeadlessWithTheDebugViewOverTheStage) {
         EXPECT_GT(withView, least);
         EXPECT_GT(withView, 4 * without + least / 2);
     }
+}
+
+// Two fixed blocks, one above the other, and (when `joined`) a distance joint between their centres.
+std::string blocksScene(bool joined) {
+    auto block = [](const char* name, float y) {
+        return std::string(R"({"name": ")") + name + R"(", "type": 0, "position": {"x": 1.6, "y": )" +
+               std::to_string(y) +
+               R"(}, "fixture": [{"polygon": {"vertices": {"x": [-0.1, 0.1, 0.1, -0.1], "y": [-0.1, -0.1, 0.1, 0.1]}}}]})";
+    };
+    std::string joint =
+        R"({"type": "distance", "bodyA": 0, "bodyB": 1, "anchorA": 0, "anchorB": 0, "length": 1.5})";
+    return R"({"gravity": {"x": 0, "y": -10}, "body": [)" + block("top", 3.5f) + ", " +
+           block("bottom", 2.0f) + R"(], "joint": [)" + (joined ? joint : "") + "]}";
+}
+
+TEST_F(PhysicsSceneRunTest, TheDebugViewDrawsJointsAndCentresOfMass) {
+    write("joined.json", blocksScene(true));
+    write("apart.json", blocksScene(false));
+    write("hide.txt", "0 key D\n");
+    ASSERT_EQ(run({"--rube", path("joined.json")}, 3, "joined").exitCode, 0);
+    ASSERT_EQ(run({"--rube", path("apart.json")}, 3, "apart").exitCode, 0);
+    ASSERT_EQ(run({"--rube", path("joined.json"), "--input", path("hide.txt")}, 3, "hidden").exitCode, 0);
+
+    // The joint is a line between the blocks' centres: 1.5 m, 300 pixels down the middle of the frame.
+    int differing = 0, left = 640, right = 0;
+    forEachPixelPair(path("joined.png"), path("apart.png"),
+                     [&](int x, int, const uint8_t* a, const uint8_t* b) {
+                         if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 30)
+                             return;
+                         ++differing;
+                         left = std::min(left, x);
+                         right = std::max(right, x);
+                     });
+    EXPECT_GT(differing, 300);
+    EXPECT_GE(left, 300);
+    EXPECT_LE(right, 340);
+    // Each body's centre of mass shows a red axis.
+    EXPECT_GT(countNear(path("joined.png"), Color{255, 0, 0}),
+              countNear(path("hidden.png"), Color{255, 0, 0}) + 20);
 }
 
 TEST_F(PhysicsSceneRunTest, OpensAnySceneFileInTheFirstStagesFrame) {

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,57 @@ TEST_F(BitmapLabelTest, ASpaceTheFontLeavesOutAdvancesAsNOrAQuarterOfTheLineHeig
         std::string line = "bitmap font " + path + " has no space character; " + (c.logged ? c.logged : "");
         EXPECT_EQ(log().count(line), c.logged ? 1u : 0u) << c.file;
         EXPECT_FALSE(log().contains("has no character U+0020")) << c.file;
+    }
+}
+
+// Whether two pictures of the same size hold the same pixels.
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) return false;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            if (!(pixelAt(a, x, y) == pixelAt(b, x, y))) return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(BitmapLabelTest, ALabelChangedAgainAndAgainDrawsWhatAFreshOneDraws) {
+    // The same characters with the two pages swapped: A now shows tiny_1's C, C shows tiny_0's A.
+    writeFile("swapped.fnt",
+              fontText("page id=0 file=\"tiny_1.png\"\npage id=1 file=\"tiny_0.png\"\n",
+                       "char id=67 x=0 y=0 width=5 height=8 xoffset=0 yoffset=2 xadvance=6 page=1\n"));
+    struct Step {
+        const char* text;
+        const char* font;
+    };
+    const Step steps[] = {
+        {"AB", "tiny.fnt"},     // page 0 only
+        {"Cあ", "tiny.fnt"},    // page 1 only
+        {"AC", "tiny.fnt"},     // both
+        {"AC", "swapped.fnt"},  // both, each from the other picture
+        {"C", "swapped.fnt"},   // page 1 only
+        {"", "swapped.fnt"},
+    };
+    RenderContext& context = RenderDevice::getInstance().getContext();
+    RefPtr<BitmapLabel> kept(BitmapLabel::create("", "tiny.fnt"));
+    kept->setAnchorPoint(Point(0, 0));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.text) + " in " + step.font);
+        kept->setFontFile(step.font);
+        kept->setString(step.text);
+        uint64_t before = context.getDrawCalls();
+        SurfacePtr changed = render(kept.get(), 16, 12, Color4F(0, 0, 0, 0));
+        uint64_t keptCalls = context.getDrawCalls() - before;
+        BitmapLabel* fresh = BitmapLabel::create(step.text, step.font);
+        fresh->setAnchorPoint(Point(0, 0));
+        before = context.getDrawCalls();
+        SurfacePtr expected = render(fresh, 16, 12, Color4F(0, 0, 0, 0));
+        uint64_t freshCalls = context.getDrawCalls() - before;
+        ASSERT_TRUE(changed && expected);
+        EXPECT_TRUE(samePixels(changed.get(), expected.get()));
+        EXPECT_EQ(keptCalls, freshCalls) << "one run per page the text uses";
+        EXPECT_EQ(kept->getGlyphCount(), fresh->getGlyphCount());
+        EXPECT_EQ(kept->getContentSize(), fresh->getContentSize());
     }
 }
 

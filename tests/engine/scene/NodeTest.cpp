@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -88,6 +92,90 @@ TEST(NodeTest, TransformsRoundTripWithRotationClockwise) {
     Point back = child->convertToNodeSpace(world);
     EXPECT_NEAR(back.x, 0, 1e-4);
     EXPECT_NEAR(back.y, 0, 1e-4);
+}
+
+// Exact comparison: the cached transform must be the very one a fresh computation gives.
+void expectSameTransform(const AffineTransform& actual, const AffineTransform& expected) {
+    EXPECT_EQ(actual.a, expected.a);
+    EXPECT_EQ(actual.b, expected.b);
+    EXPECT_EQ(actual.c, expected.c);
+    EXPECT_EQ(actual.d, expected.d);
+    EXPECT_EQ(actual.tx, expected.tx);
+    EXPECT_EQ(actual.ty, expected.ty);
+}
+
+void placeOffCentre(Node* node) {
+    node->setContentSize(Size(40, 20));
+    node->setAnchorPoint(Point(0.25f, 0.75f));
+    node->setPosition(30, 40);
+    node->setRotation(20);
+    node->setScale(1.5f, 0.5f);
+}
+
+TEST(NodeTest, KeptTransformFollowsEverySetterThatShapesIt) {
+    HeadlessHarness harness;
+    struct Case {
+        const char* setter;
+        std::function<void(Node*)> change;
+    };
+    const std::vector<Case> cases = {
+        {"setPosition", [](Node* n) { n->setPosition(Point(-7, 12)); }},
+        {"setPositionX", [](Node* n) { n->setPositionX(5); }},
+        {"setPositionY", [](Node* n) { n->setPositionY(-9); }},
+        {"setRotation", [](Node* n) { n->setRotation(-135); }},
+        {"setScale", [](Node* n) { n->setScale(2); }},
+        {"setScale(x, y)", [](Node* n) { n->setScale(0.25f, 3); }},
+        {"setScaleX", [](Node* n) { n->setScaleX(-1); }},
+        {"setScaleY", [](Node* n) { n->setScaleY(4); }},
+        {"setAnchorPoint", [](Node* n) { n->setAnchorPoint(Point(1, 0)); }},
+        {"setContentSize", [](Node* n) { n->setContentSize(Size(100, 7)); }},
+        {"setIgnoreAnchorPointForPosition", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setter);
+        RefPtr<Node> kept(Node::create());
+        placeOffCentre(kept.get());
+        AffineTransform before = kept->getNodeToParentTransform();  // now kept
+        c.change(kept.get());
+        // The same state reached without ever asking for the transform in between.
+        RefPtr<Node> fresh(Node::create());
+        placeOffCentre(fresh.get());
+        c.change(fresh.get());
+        AffineTransform expected = fresh->getNodeToParentTransform();
+        expectSameTransform(kept->getNodeToParentTransform(), expected);
+        EXPECT_NE(kept->getBoundingBox(), before.apply(Rect(0, 0, 40, 20))) << "the change shows";
+        EXPECT_EQ(kept->getBoundingBox(), fresh->getBoundingBox());
+    }
+}
+
+TEST(NodeTest, ChildWorldTransformFollowsItsParentsChanges) {
+    HeadlessHarness harness;
+    RefPtr<Node> grandparent(Node::create());
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    grandparent->addChild(parent);
+    parent->addChild(child);
+    child->setPosition(10, 0);
+    EXPECT_EQ(child->convertToWorldSpace(Point()), Point(10, 0));
+    parent->setPosition(100, 50);
+    EXPECT_EQ(child->convertToWorldSpace(Point()), Point(110, 50));
+    parent->setRotation(90);  // clockwise: the child's offset now points down
+    Point turned = child->convertToWorldSpace(Point());
+    EXPECT_NEAR(turned.x, 100, 1e-4);
+    EXPECT_NEAR(turned.y, 40, 1e-4);
+    grandparent->setScale(2);
+    Point scaled = child->convertToWorldSpace(Point());
+    EXPECT_NEAR(scaled.x, 200, 1e-4);
+    EXPECT_NEAR(scaled.y, 80, 1e-4);
+    // Moved to another parent, the child takes that parent's place in the world.
+    child->removeFromParentAndCleanup(false);
+    Node* other = Node::create();
+    other->setPosition(-5, -5);
+    grandparent->addChild(other);
+    other->addChild(child);
+    Point moved = child->convertToWorldSpace(Point());
+    EXPECT_NEAR(moved.x, 10, 1e-4);
+    EXPECT_NEAR(moved.y, -10, 1e-4);
 }
 
 TEST(NodeTest, BoundingBoxIsInParentSpaceWithoutChildren) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
@@ -146,6 +151,74 @@ TEST_F(SchedulerTest, RepeatCountsRunsAfterTheFirst) {
     scene->schedule([&](float) { ++runs; }, 0, 2, 0, "thrice");
     harness.step(10);
     EXPECT_EQ(runs, 3);
+}
+
+// Counts its updates and runs a hook in each.
+class UpdatingNode : public Node {
+public:
+    static UpdatingNode* create() {
+        auto* node = new UpdatingNode();
+        node->init();
+        return static_cast<UpdatingNode*>(node->autorelease());
+    }
+    void update(float) override {
+        ++updates;
+        if (hook) hook();
+    }
+    int updates = 0;
+    std::function<void()> hook;
+};
+
+TEST_F(SchedulerTest, UpdatesScheduledOrUnscheduledDuringThePassWaitOrStopAtOnce) {
+    UpdatingNode* first = UpdatingNode::create();
+    UpdatingNode* last = UpdatingNode::create();
+    std::vector<UpdatingNode*> added;
+    for (UpdatingNode* node : {first, last}) {
+        scene->addChild(node);
+        node->scheduleUpdate();
+    }
+    bool done = false;
+    first->hook = [&] {
+        if (std::exchange(done, true)) return;
+        last->unscheduleUpdate();
+        // Enough new entries to move the list in memory while the pass is on it.
+        for (int i = 0; i < 100; ++i) {
+            UpdatingNode* node = UpdatingNode::create();
+            scene->addChild(node);
+            node->scheduleUpdate();
+            added.push_back(node);
+        }
+    };
+    harness.step();
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(last->updates, 0) << "unscheduled earlier in the same pass";
+    for (UpdatingNode* node : added) EXPECT_EQ(node->updates, 0) << "added during the pass";
+    harness.step();
+    EXPECT_EQ(first->updates, 2);
+    EXPECT_EQ(last->updates, 0);
+    for (UpdatingNode* node : added) EXPECT_EQ(node->updates, 1);
+}
+
+TEST_F(SchedulerTest, TimersScheduledOrUnscheduledDuringThePassWaitOrStopAtOnce) {
+    int lastRuns = 0;
+    std::vector<int> addedRuns(100, 0);
+    scene->scheduleOnce(
+        [&](float) {
+            scene->unschedule("last");
+            for (int i = 0; i < 100; ++i) {
+                scene->schedule([&addedRuns, i](float) { ++addedRuns[static_cast<size_t>(i)]; }, 0,
+                                "added" + std::to_string(i));
+            }
+        },
+        0, "first");
+    scene->schedule([&](float) { ++lastRuns; }, 0, "last");
+    harness.step();
+    EXPECT_EQ(lastRuns, 0) << "unscheduled earlier in the same pass";
+    EXPECT_EQ(addedRuns, std::vector<int>(100, 0)) << "added during the pass";
+    harness.step(2);
+    EXPECT_EQ(lastRuns, 0);
+    EXPECT_EQ(addedRuns, std::vector<int>(100, 2));
+    EXPECT_FALSE(scene->isScheduled("first"));
 }
 
 }  // namespace

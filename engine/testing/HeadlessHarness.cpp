@@ -39,9 +39,12 @@ HeadlessHarness::HeadlessHarness(const HarnessOptions& options)
     Clock::setManual(options.clockStart);
     FileUtils::getInstance()->setWritablePath(writableDir_);
     Settings::getInstance()->resetForTesting();
-    // Sounds are found as the runner finds them: through the search paths.
-    Audio::getInstance().setPathResolver(
-        [](const std::string& name) { return FileUtils::getInstance()->fullPathForFilename(name); });
+    // Sounds are found as the runner finds them, through the search paths; one not found keeps its
+    // name, so the complaint names it.
+    Audio::getInstance().setPathResolver([](const std::string& name) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+        return path.empty() ? name : path;
+    });
 }
 
 HeadlessHarness::~HeadlessHarness() {

@@ -26,6 +26,9 @@ public:
 
     // The resource under `key`, or null; for inspection.
     const Resource* find(const std::string& key) const;
+    // Forgets every resource and its counts without unloading: for a run that empties the frame and
+    // texture caches itself and starts again from nothing.
+    void forgetForTesting() { resources.clear(); }
 
 private:
     ResourceManager() = default;

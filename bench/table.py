@@ -10,7 +10,7 @@ import sys
 
 
 def load(folder):
-    found = {}
+    found = []
     context = {}
     for name in sorted(os.listdir(folder)):
         if not name.endswith(".json"):
@@ -18,19 +18,26 @@ def load(folder):
         with open(os.path.join(folder, name)) as f:
             data = json.load(f)
         context = context or data.get("context", {})
-        for bench in data.get("benchmarks", []):
-            found[bench["name"]] = bench
+        found += data.get("benchmarks", [])
     return found, context
 
 
 def find(results, prefix):
-    """The first result whose name starts with prefix (names carry /iterations:N and the like)."""
-    for name, bench in results.items():
-        if name == prefix or name.startswith(prefix + "/"):
-            if bench.get("error_occurred"):
-                return None
-            return bench
-    return None
+    """The result of the benchmark whose run name is prefix, or starts with it and a "/" (run names
+    carry /iterations:N and the like): the median over repetitions when it was repeated."""
+    matching = [bench for bench in results
+                if bench.get("run_name", bench["name"]) == prefix
+                or bench.get("run_name", bench["name"]).startswith(prefix + "/")]
+    if not matching or any(bench.get("error_occurred") for bench in matching):
+        return None
+    medians = [bench for bench in matching if bench.get("aggregate_name") == "median"]
+    return (medians or matching)[-1]
+
+
+def mean_us(bench):
+    """Google Benchmark's mean real time of an iteration, in microseconds."""
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[bench.get("time_unit", "ns")]
+    return bench["real_time"] * scale
 
 
 def ms(us):
@@ -71,30 +78,32 @@ def stage_rows(results):
     if drawn and raw:
         ratio = drawn["median_us"] / raw["median_us"]
         calls, batches = int(drawn["draw_calls"]), int(drawn["batches"])
+        pairs = int(drawn["texture_blend_pairs"])
         rows.append((
             "the same frame drawn, 640 x 1136, headless opengles2 (median / p99)",
             f"{ms(drawn['median_us'])} / {ms(drawn['p99_us'])}, {calls} draw calls",
             f"one `SDL_RenderGeometry` per texture: {ms(raw['median_us'])} / {ms(raw['p99_us'])}, "
             f"{int(raw['draw_calls'])} calls",
             f"{ratio:.2f}x",
-            f"<= 1.2x; draw calls = texture/blend batches ({calls} = {batches})",
+            f"<= 1.2x; draw calls = texture/blend batches ({calls} calls, {batches} runs, "
+            f"{pairs} textures)",
             verdict(ratio <= 1.2 and calls == batches)))
     return rows
 
 
 def title_rows(results):
-    game = find(results, "titleFrame/1")
-    floor = find(results, "worldStepAlone/1")
-    if not (game and floor):
+    paired = find(results, "titleFrameAndWorldStep/steps:1")
+    if not paired:
         return []
-    ratio = game["median_us"] / floor["median_us"]
+    game, floor = paired["title_median_us"], paired["world_median_us"]
+    ratio = game / floor
     return [(
         "title frame: 50 molds, one 1/180 s step, tree, dancers (median / p99)",
-        f"{ms(game['median_us'])} / {ms(game['p99_us'])}",
-        f"raw step of the same world {ms(floor['median_us'])} / {ms(floor['p99_us'])}",
+        f"{ms(game)} / {ms(paired['title_p99_us'])}",
+        f"raw step of the same world {ms(floor)} / {ms(paired['world_p99_us'])}",
         f"{ratio:.2f}x",
         "<= 1.15x; <= 1 ms median",
-        verdict(ratio <= 1.15 and game["median_us"] <= 1000))]
+        verdict(ratio <= 1.15 and game <= 1000))]
 
 
 def load_rows(results):
@@ -113,11 +122,11 @@ def load_rows(results):
     loader = find(results, "loadStage/bodies:60")
     parse = find(results, "parseStageText/bodies:60")
     if loader and parse:
-        ratio = loader["real_time"] / parse["real_time"]
+        ratio = mean_us(loader) / mean_us(parse)
         rows.append((
             "the scene loader alone into a world (60 bodies; mean)",
-            f"{loader['real_time'] / 1000:.3f} ms",
-            f"rapidjson parse alone {parse['real_time'] / 1000:.3f} ms",
+            ms(mean_us(loader)),
+            f"rapidjson parse alone {ms(mean_us(parse))}",
             f"{ratio:.2f}x",
             "3x faster than b2dJson: cannot be built here, parse-only ratio recorded",
             "recorded"))
@@ -223,8 +232,7 @@ def growth_tables(results):
         else:
             cells += ["not run", "", "", ""]
         if loader and parse:
-            cells += [f"{loader['real_time'] / 1000:.3f} ms", f"{parse['real_time'] / 1000:.3f} ms",
-                      f"{loader['real_time'] / parse['real_time']:.2f}x"]
+            cells += [ms(mean_us(loader)), ms(mean_us(parse)), f"{mean_us(loader) / mean_us(parse):.2f}x"]
         else:
             cells += ["", "", ""]
         lines.append("| " + " | ".join(cells) + " |")
@@ -238,7 +246,9 @@ def main():
     lines = [
         f"Measured {context.get('date', '?')} on {cpu_model()} ({context.get('num_cpus', '?')} cores, "
         f"load average {', '.join(f'{x:.1f}' for x in load_avg) or '?'} when the first program started), "
-        f"{build_type} build, every program pinned to one core with taskset.",
+        f"{build_type} build, every program pinned to one core with taskset. Times are CPU time of the "
+        "measuring process (all its threads, so the GL rasteriser's too), medians and 99th percentiles of "
+        "single iterations; the JSON beside this table also has the wall times.",
         "",
         "| figure | game | floor | ratio | target | |",
         "|---|---|---|---|---|---|",
@@ -247,9 +257,10 @@ def main():
                 scene_rows(results) + memory_rows(results)):
         lines.append("| " + " | ".join(row) + " |")
     lines += growth_tables(results)
-    failed = [name for name, bench in results.items() if bench.get("error_occurred")]
+    failed = [f"{bench['name']} ({bench.get('error_message', '')})" for bench in results
+              if bench.get("error_occurred")]
     if failed:
-        lines += ["", "Did not run: " + "; ".join(f"{n} ({results[n].get('error_message', '')})" for n in failed)]
+        lines += ["", "Did not run: " + "; ".join(failed)]
     print("\n".join(lines))
 
 

@@ -14,7 +14,11 @@ bool geometryOn = false;
 bool decodesOn = false;
 std::vector<GeometryCall> geometry;
 std::vector<Decode> decodes;
-std::unordered_map<SDL_Texture*, uint64_t> pictureTextures;
+struct PictureTexture {
+    SDL_Renderer* renderer;
+    uint64_t bytes;
+};
+std::unordered_map<SDL_Texture*, PictureTexture> pictureTextures;
 
 // SDL's own function of that name, found past this program.
 template <typename Function>
@@ -40,14 +44,18 @@ std::vector<Decode> takeDecodes() {
     return std::exchange(decodes, {});
 }
 
-uint64_t livePictureTextureBytes() {
+uint64_t livePictureTextureBytes(SDL_Renderer* renderer) {
     uint64_t bytes = 0;
-    for (const auto& [texture, size] : pictureTextures) bytes += size;
+    for (const auto& [texture, picture] : pictureTextures)
+        if (picture.renderer == renderer) bytes += picture.bytes;
     return bytes;
 }
 
-size_t livePictureTextures() {
-    return pictureTextures.size();
+size_t livePictureTextures(SDL_Renderer* renderer) {
+    size_t count = 0;
+    for (const auto& [texture, picture] : pictureTextures)
+        if (picture.renderer == renderer) ++count;
+    return count;
 }
 
 uint64_t hashBytes(const void* data, size_t size) {
@@ -106,7 +114,8 @@ extern "C" SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL
     static const Function pass = real<Function>("SDL_CreateTextureFromSurface");
     SDL_Texture* texture = pass(renderer, surface);
     if (texture && surface)
-        pictureTextures[texture] = static_cast<uint64_t>(surface->w) * static_cast<uint64_t>(surface->h) * 4;
+        pictureTextures[texture] = {
+            renderer, static_cast<uint64_t>(surface->w) * static_cast<uint64_t>(surface->h) * 4};
     return texture;
 }
 

@@ -32,9 +32,10 @@ std::vector<GeometryCall> takeGeometry();
 void recordDecodes(bool on);
 std::vector<Decode> takeDecodes();
 
-// The textures made from pictures (surfaces) that are alive now, and their bytes (4 a pixel).
-uint64_t livePictureTextureBytes();
-size_t livePictureTextures();
+// The textures made from pictures (surfaces) on `renderer` that are alive now, and their bytes (4 a
+// pixel). (Destroying a renderer destroys its textures inside SDL, unseen here.)
+uint64_t livePictureTextureBytes(SDL_Renderer* renderer);
+size_t livePictureTextures(SDL_Renderer* renderer);
 
 uint64_t hashBytes(const void* data, size_t size);
 

@@ -5,7 +5,8 @@
 // - peak resident memory of the runner replaying the heavy stage (50 molds fired and stuck, at
 //   640 x 1136 on opengles2), against a program that starts SDL with the same GL backend and draws
 //   one sprite.
-// Each run gets a fresh data folder. `--brief` runs each once, on a few molds (for CI).
+// Times are the programs' CPU time (every thread), beside the wall time. Each run gets a fresh data
+// folder. `--brief` runs each once, on a few molds (for CI).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -32,7 +33,7 @@ namespace {
 
 struct Settings {
     int startRuns = 20;
-    int memoryRuns = 3;
+    int memoryRuns = 1;  // the heavy replay draws every one of its thousands of frames
     int heavyMolds = 50;
     std::string size = "640x1136";
     // The launch logo shows for 2.3 s (138 frames), then the loading scene loads the title's atlases
@@ -46,11 +47,16 @@ Settings settings;
 
 struct ProcessRun {
     int exitCode = -1;
-    double seconds = 0;
+    double seconds = 0;     // wall time from spawn to exit
+    double cpuSeconds = 0;  // user and system time of the program, all its threads
     long peakKilobytes = 0;
 };
 
-// Runs a program with its output thrown away; its wall time from spawn to exit and its peak RSS.
+double seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// Runs a program with its output thrown away; its times and its peak RSS.
 ProcessRun runProcess(std::vector<std::string> command) {
     std::vector<char*> argv;
     for (std::string& part : command) argv.push_back(part.data());
@@ -69,6 +75,7 @@ ProcessRun runProcess(std::vector<std::string> command) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.peakKilobytes = usage.ru_maxrss;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -101,8 +108,8 @@ void timeRunner(benchmark::State& state, const std::vector<std::string>& argumen
         command.insert(command.end(), arguments.begin(), arguments.end());
         ProcessRun run = runProcess(command);
         if (run.exitCode != 0) return state.SkipWithError("the runner failed");
-        state.SetIterationTime(run.seconds);
-        times.add(run.seconds * 1e6);
+        state.SetIterationTime(run.cpuSeconds);
+        times.add(run.cpuSeconds * 1e6, run.seconds * 1e6);
         state.counters["peak_rss_mib"] = static_cast<double>(run.peakKilobytes) / 1024;
     }
     times.report(state);
@@ -168,7 +175,7 @@ void peakMemoryHeavyStage(benchmark::State& state) {
                         "--input",     input,
                         "--frames",    std::to_string(script.frames + settings.framesAfterLastShot)});
         if (run.exitCode != 0) return state.SkipWithError("the runner failed");
-        state.SetIterationTime(run.seconds);
+        state.SetIterationTime(run.cpuSeconds);
         state.counters["peak_rss_mib"] = static_cast<double>(run.peakKilobytes) / 1024;
     }
     state.counters["molds"] = settings.heavyMolds;
@@ -179,7 +186,7 @@ void peakMemoryOneSprite(benchmark::State& state) {
         ProcessRun run =
             runProcess({ONE_SPRITE, "opengles2", std::string(ZORVEL_ASSETS_DIR) + "HD/particle_dot.png"});
         if (run.exitCode != 0) return state.SkipWithError("the one-sprite program failed");
-        state.SetIterationTime(run.seconds);
+        state.SetIterationTime(run.cpuSeconds);
         state.counters["peak_rss_mib"] = static_cast<double>(run.peakKilobytes) / 1024;
     }
 }

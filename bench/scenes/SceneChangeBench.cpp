@@ -147,6 +147,9 @@ const ChangedPictures& changedPictures() {
 void addPictureCounters(benchmark::State& state, const ChangedPictures& pictures) {
     state.counters["pictures"] = static_cast<double>(pictures.files.size());
     state.counters["decodes"] = static_cast<double>(pictures.decodes);
+    state.counters["decodes_not_content"] = static_cast<double>(pictures.unknown);
+    state.counters["decodes_again"] =
+        static_cast<double>(pictures.decodes - pictures.unknown - pictures.files.size());
     state.counters["decoded_mib"] = pictures.decodedBytes / (1024.0 * 1024.0);
 }
 

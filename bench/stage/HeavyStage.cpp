@@ -5,9 +5,12 @@
 #include <box2d/b2_world.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "GameScene.h"
+#include "engine/core/Clock.h"
+#include "vaskel/GameData.h"
 
 HeavyStage::HeavyStage(int molds, const engine::Size& frame) {
     dataDir_ = (std::filesystem::temp_directory_path() / ("zorvel-heavy-stage-" + std::to_string(getpid())))
@@ -21,7 +24,8 @@ HeavyStage::HeavyStage(int molds, const engine::Size& frame) {
     options.assetsDir = ZORVEL_ASSETS_DIR;
     options.frame = frame;
     options.frameCap = 60 * 60 * 60;  // an hour of frames: a hundred shots take about ten minutes
-    if (!autoplay::StageAutoplay::prepareDataDir(dataDir_, molds, options.clock)) {
+    if (!autoplay::StageAutoplay::prepareDataDir(dataDir_, std::min(molds, GameData::kFullMolds),
+                                                 options.clock)) {
         error_ = "cannot write " + dataDir_;
         return;
     }
@@ -31,6 +35,7 @@ HeavyStage::HeavyStage(int molds, const engine::Size& frame) {
         return;
     }
     for (int shot = 0; shot < molds && !run_->cleared(); ++shot) {
+        if (shot + 1 < molds) refillHandBeforeTheLast();
         autoplay::Shot held;
         held.degree = shot % 2 ? 8 : -8;
         held.holdFrames = std::make_pair(1, 600);
@@ -39,6 +44,16 @@ HeavyStage::HeavyStage(int molds, const engine::Size& frame) {
             return;
         }
     }
+}
+
+void HeavyStage::refillHandBeforeTheLast() {
+    // A player holds at most 50 molds, and aiming with none left opens a dialog. Past 50 shots, an
+    // hour passes for the tree (it grows one a minute) and the player harvests it all.
+    GameData* data = GameData::getInstance();
+    if (data->getCurMolds() > 1) return;
+    engine::Clock::advance(60.0 * 60);
+    data->updateMold();
+    data->moveMoldToCur(data->getWaitMolds());
 }
 
 HeavyStage::~HeavyStage() {

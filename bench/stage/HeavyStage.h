@@ -10,7 +10,7 @@ class b2World;
 // A stage at its heaviest: many molds fired straight down onto the robots of a stage without jets,
 // the finger held through each flight so that every mold sticks to what it hits, until the robots
 // tip and fall. Seeded, so two runs with the same molds reach the same world. One per process at a
-// time (the autoplay seam's rule).
+// time (the autoplay seam's rule). Past 50 molds (a full hand) the hand is refilled as a player would.
 class HeavyStage {
 public:
     static constexpr const char* kStage = "area1-6";
@@ -29,6 +29,8 @@ public:
     int awakeBodies() const;
 
 private:
+    void refillHandBeforeTheLast();
+
     std::string dataDir_;
     std::unique_ptr<autoplay::StageAutoplay> run_;
     std::string error_;

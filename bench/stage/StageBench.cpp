@@ -3,7 +3,9 @@
 //   against Box2D's Step alone on the same world (the same seeded run, replayed), at 10 to 100 molds;
 // - the same frame drawn at 640 x 1136 on headless opengles2 against one raw SDL_RenderGeometry per
 //   texture of the very quads the engine sent, with the draw calls and the texture memory.
-// `--brief` runs each once on a few molds (for CI: it keeps building and running).
+// `--brief` runs each once on a few molds (for CI: it keeps building and running). The drawn figures
+// come from a process of their own (bench/run runs them so): the first stage of a process decodes
+// every picture, later ones find fonts and effects already in memory.
 #include <benchmark/benchmark.h>
 
 #include <box2d/b2_world.h>
@@ -98,6 +100,7 @@ struct DrawnStage {
     std::string error;
     std::vector<renderprobe::Decode> decodes;
     size_t engineBatches = 0;
+    std::string batchOrder;  // each run's texture, by its size in pixels and blend mode
     std::vector<Batch> perTexture;
 
     ~DrawnStage() {
@@ -128,6 +131,13 @@ struct DrawnStage {
         waitForFrame(sdl);
     }
 
+    static std::string describe(SDL_Texture* texture, SDL_BlendMode blend) {
+        int wide = 0, high = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &wide, &high);
+        std::string name = texture ? std::to_string(wide) + "x" + std::to_string(high) : "untextured";
+        return name + (blend == SDL_BLENDMODE_BLEND ? "" : " blend " + std::to_string(blend));
+    }
+
     void recordFrame() {
         renderprobe::recordGeometry(true);
         engine::Director::getInstance()->mainLoop(0);
@@ -136,7 +146,10 @@ struct DrawnStage {
         std::pair<SDL_Texture*, SDL_BlendMode> last{};
         for (renderprobe::GeometryCall& call : renderprobe::takeGeometry()) {
             std::pair<SDL_Texture*, SDL_BlendMode> key{call.texture, call.blend};
-            if (engineBatches == 0 || key != last) ++engineBatches;
+            if (engineBatches == 0 || key != last) {
+                ++engineBatches;
+                batchOrder += (batchOrder.empty() ? "" : ", ") + describe(call.texture, call.blend);
+            }
             last = key;
             auto [found, added] = index.emplace(key, perTexture.size());
             if (added) perTexture.push_back(Batch{call.texture, call.blend, {}, {}});
@@ -153,12 +166,10 @@ struct DrawnStage {
     }
 };
 
-DrawnStage& drawnStage() {
-    static std::unique_ptr<DrawnStage> drawn;
-    if (drawn) return *drawn;
-    drawn = std::make_unique<DrawnStage>();
+std::unique_ptr<DrawnStage> makeDrawnStage() {
+    auto drawn = std::make_unique<DrawnStage>();
     drawn->renderer = startHeadlessRenderer(engine::Size(640, 1136), "opengles2", drawn->error);
-    if (!drawn->renderer) return *drawn;
+    if (!drawn->renderer) return drawn;
     // The renderer holds the textures (and the stage's baked fills) from the start, but the thousands
     // of frames that bring the stage to its heaviest are not drawn.
     renderprobe::recordDecodes(true);
@@ -167,7 +178,7 @@ DrawnStage& drawnStage() {
     drawn->decodes = renderprobe::takeDecodes();
     if (!drawn->stage->ready()) {
         drawn->error = drawn->stage->error();
-        return *drawn;
+        return drawn;
     }
     engine::Director::getInstance()->setFrameRenderer(drawn->renderer.get());
     engine::Director::getInstance()->pause();
@@ -175,7 +186,7 @@ DrawnStage& drawnStage() {
     for (int i = 0; i < 3; ++i) drawn->drawEngineFrame();
     drawn->recordFrame();
     for (int i = 0; i < 3; ++i) drawn->drawRawFrame();
-    return *drawn;
+    return drawn;
 }
 
 void addMemoryCounters(benchmark::State& state, const DrawnStage& drawn) {
@@ -189,12 +200,15 @@ void addMemoryCounters(benchmark::State& state, const DrawnStage& drawn) {
     state.counters["pictures_decoded"] = static_cast<double>(drawn.decodes.size());
     state.counters["pictures_distinct"] = static_cast<double>(distinct.size());
     state.counters["decoded_mib"] = decodedBytes / kMiB;
-    state.counters["texture_mib"] = static_cast<double>(renderprobe::livePictureTextureBytes()) / kMiB;
-    state.counters["textures"] = static_cast<double>(renderprobe::livePictureTextures());
+    state.counters["texture_mib"] =
+        static_cast<double>(renderprobe::livePictureTextureBytes(drawn.renderer->getSdlRenderer())) / kMiB;
+    state.counters["textures"] =
+        static_cast<double>(renderprobe::livePictureTextures(drawn.renderer->getSdlRenderer()));
 }
 
 void drawnFrame(benchmark::State& state) {
-    DrawnStage& drawn = drawnStage();
+    std::unique_ptr<DrawnStage> made = makeDrawnStage();
+    DrawnStage& drawn = *made;
     if (!drawn.error.empty()) return state.SkipWithError(drawn.error.c_str());
     FrameTimes times;
     for (auto _ : state) {
@@ -206,12 +220,14 @@ void drawnFrame(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(drawn.renderer->getFrameDrawCalls());
     state.counters["batches"] = static_cast<double>(drawn.engineBatches);
     state.counters["texture_blend_pairs"] = static_cast<double>(drawn.perTexture.size());
+    state.SetLabel("runs: " + drawn.batchOrder);
     state.counters["molds"] = drawn.stage->molds();
     addMemoryCounters(state, drawn);
 }
 
 void rawGeometry(benchmark::State& state) {
-    DrawnStage& drawn = drawnStage();
+    std::unique_ptr<DrawnStage> made = makeDrawnStage();
+    DrawnStage& drawn = *made;
     if (!drawn.error.empty()) return state.SkipWithError(drawn.error.c_str());
     FrameTimes times;
     for (auto _ : state) {

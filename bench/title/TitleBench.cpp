@@ -1,7 +1,7 @@
 // A title frame with 50 molds on the ground: the scene's update (one fixed 1/180 s step of its world,
 // every sprite moved to its body), each mold's own update and the scene's per-frame work, headless
-// without pixels; once and three times a frame. Against it: the same world stepped by b2World::Step
-// alone. Sleeping is off on both sides, so every body is simulated every step.
+// without pixels; once and three times a frame. Against it, in the same loop: the same world stepped by
+// b2World::Step alone. Sleeping is off on both sides, so every body is simulated every step.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -84,34 +84,28 @@ std::unique_ptr<b2World> copyOfWorld(b2World* source) {
     return world;
 }
 
-void titleFrame(benchmark::State& state) {
-    TitleWith50Molds scene;
-    int steps = static_cast<int>(state.range(0));
-    FrameTimes times;
-    for (auto _ : state) {
-        times.start();
-        // The extra steps of a frame, then the frame itself (whose update steps once more).
-        for (int i = 1; i < steps; ++i) scene.title->update(0);
-        scene.harness->step();
-        times.stop();
-    }
-    times.report(state);
-}
-BENCHMARK(titleFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
-
-void worldStepAlone(benchmark::State& state) {
+// The title frame and the copied world's steps alternately, so that both see the same machine.
+void titleFrameAndWorldStep(benchmark::State& state) {
     TitleWith50Molds scene;
     std::unique_ptr<b2World> world = copyOfWorld(scene.title->getWorld());
     int steps = static_cast<int>(state.range(0));
-    FrameTimes times;
+    FrameTimes title;
+    FrameTimes alone;
     for (auto _ : state) {
-        times.start();
+        title.start();
+        // The extra steps of a frame, then the frame itself (whose update steps once more).
+        for (int i = 1; i < steps; ++i) scene.title->update(0);
+        scene.harness->step();
+        title.stop();
+        alone.start();
         for (int i = 0; i < steps; ++i) world->Step(TitleScene::kStepSeconds, 10, 10);
-        times.stop();
+        alone.stop();
     }
-    times.report(state);
+    title.report(state, "title_");
+    alone.report(state, "world_");
+    state.counters["ratio"] = title.median() / alone.median();
 }
-BENCHMARK(worldStepAlone)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(titleFrameAndWorldStep)->ArgName("steps")->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

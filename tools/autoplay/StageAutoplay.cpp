@@ -1,7 +1,10 @@
 #include "tools/autoplay/StageAutoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+
+#include <SDL.h>
 
 #include "AreaHolder.h"
 #include "BundleStringHolder.h"
@@ -15,6 +18,7 @@
 #include "GameStateShooting.h"
 #include "GameStateTutorial.h"
 #include "MoldTypeHolder.h"
+#include "ResourceManager.h"
 #include "StageLaunch.h"
 #include "TutorialHelper.h"
 #include "VaskTextButton.h"
@@ -25,6 +29,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "engine/media/ArmatureDataManager.h"
+#include "engine/render/SdlFrameRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -46,6 +51,7 @@ void forgetProcessState() {
     TutorialHelper::resetForTesting();
     GB2ShapeCache::sharedGB2ShapeCache()->removeAllShapes();
     engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo("ZorvelAnimations.ExportJson");
+    ResourceManager::getInstance()->forgetForTesting();  // its counts would keep the next run from loading
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     GameStateShooting::resetTrailCountdownForTesting();
@@ -95,6 +101,9 @@ StageAutoplay::StageAutoplay(AutoplayOptions options)
 
 StageAutoplay::~StageAutoplay() {
     engine::Director::getInstance()->end();
+    if (renderer_) engine::Director::getInstance()->setFrameRenderer(nullptr);
+    renderer_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     engine::Clock::useSystemTime();
     engine::Device::setLanguageProvider(nullptr);
     forgetProcessState();
@@ -106,11 +115,28 @@ bool StageAutoplay::fail(const std::string& why) {
     return false;
 }
 
+bool StageAutoplay::startDrawing() {
+    // As the runner starts headless: SDL's offscreen driver, a hidden frame of the run's size.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("SDL cannot start: ") + SDL_GetError());
+    videoStarted_ = true;
+    engine::RendererOptions rendererOptions;
+    rendererOptions.framePixels = options_.frame;
+    rendererOptions.hidden = true;
+    rendererOptions.backend = options_.renderer;
+    renderer_ = engine::SdlFrameRenderer::create(rendererOptions);
+    if (!renderer_) return fail("no renderer could be started");
+    engine::Director::getInstance()->setFrameRenderer(renderer_.get());
+    return true;
+}
+
 bool StageAutoplay::start() {
     // What the runner does for `zorvel --headless --lang en --stage ...`, in the same order.
     engine::Director* director = engine::Director::getInstance();
     director->end();
     forgetProcessState();
+    if (!options_.renderer.empty() && !renderer_ && !startDrawing()) return false;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(options_.assetsDir);
     files->setWritablePath(options_.dataDir);
@@ -134,8 +160,25 @@ GameScene* StageAutoplay::scene() const {
 }
 
 void StageAutoplay::step() {
+    // Each frame is kept, so that whichever frame turns out the last can be saved.
+    if (renderer_) renderer_->captureNextFrame();
     engine::Director::getInstance()->mainLoop(kFrameTime);
     ++frame_;
+}
+
+bool StageAutoplay::awaitAiming() {
+    while (frame_ < options_.frameCap) {
+        VaskelGameState* state = scene()->getCurrentState();
+        if (dynamic_cast<GameStateBeforeShoot*>(state) || dynamic_cast<GameStateClear*>(state)) return true;
+        step();
+    }
+    return fail("the frame cap came first");
+}
+
+bool StageAutoplay::savePicture(const std::string& path) {
+    if (!renderer_) return fail("nothing is drawn in this run");
+    if (!renderer_->saveCapture(path)) return fail("cannot write " + path);
+    return true;
 }
 
 void StageAutoplay::touch(engine::TouchPhase phase, const engine::Point& at) {
@@ -201,7 +244,8 @@ bool StageAutoplay::play(const Shot& shot) {
     uint64_t fired = frame_;
     bool holding = false;
     bool jetOpened = false;
-    while (frame_ < options_.frameCap) {
+    uint64_t cap = shot.frameLimit ? std::min(options_.frameCap, fired + shot.frameLimit) : options_.frameCap;
+    while (frame_ < cap) {
         GameScene* stage = scene();
         VaskelGameState* state = stage->getCurrentState();
         uint64_t into = frame_ - fired;

@@ -11,6 +11,10 @@
 
 class GameScene;
 
+namespace engine {
+class SdlFrameRenderer;
+}
+
 namespace autoplay {
 
 // How a run starts: as `zorvel --headless --stage <stage> --data <dataDir> --seed <seed> --clock <clock>`
@@ -23,6 +27,9 @@ struct AutoplayOptions {
     int64_t clock = 1767225600;
     engine::Size frame{320, 568};  // pixels; the content folder follows as in the runner
     uint64_t frameCap = 60 * 60 * 5;
+    // Empty: nothing is drawn. Otherwise every frame is drawn headless on this backend ("software",
+    // "opengles2", "opengl" or "auto", as the runner's --renderer), so that the last one can be saved.
+    std::string renderer;
 };
 
 // One shot: fired when the gun's sweep shows `degree` (even, -90..90). The jet may be opened
@@ -34,6 +41,7 @@ struct Shot {
     std::optional<std::pair<int, int>> holdFrames;  // from, to
     std::optional<int> jetDegree;
     int jetAfterFrames = 10;
+    uint64_t frameLimit = 0;  // frames this shot may take; 0: only the run's cap
 };
 
 struct FlightEnd {
@@ -73,6 +81,11 @@ public:
     GameScene* scene() const;
     // One frame, touches queued for it first.
     void step();
+    // Steps until the gun aims again or the clear starts (a robot may still be falling); false at the
+    // cap.
+    bool awaitAiming();
+    // The last frame drawn, as PNG; false (see error()) without drawing or when it cannot be written.
+    bool savePicture(const std::string& path);
 
 private:
     void touch(engine::TouchPhase phase, const engine::Point& at);
@@ -80,9 +93,12 @@ private:
     bool passIntroduction();
     bool waitForDegree(int degree, bool arrow);
     bool fail(const std::string& why);
+    bool startDrawing();
 
     AutoplayOptions options_;
     std::unique_ptr<engine::LogCapture> log_;
+    std::unique_ptr<engine::SdlFrameRenderer> renderer_;
+    bool videoStarted_ = false;
     uint64_t frame_ = 0;
     std::vector<std::string> script_;
     std::vector<FlightEnd> flightEnds_;

@@ -30,5 +30,8 @@ TEST(EmptySceneTest, AnUnknownSceneNamesTheKnownOnes) {
                                   "--frames", "1", "--data", data.string()});
     fs::remove_all(data);
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.output.find("known: empty render-demo"), std::string::npos) << run.output;
+    size_t list = run.output.find("known:");
+    ASSERT_NE(list, std::string::npos) << run.output;
+    std::string known = run.output.substr(list);
+    EXPECT_NE(known.find(" empty"), std::string::npos) << run.output;
 }

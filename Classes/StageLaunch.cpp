@@ -26,9 +26,9 @@ bool StageLaunch::open(const std::string& name) {
     return true;
 }
 
-void StageLaunch::open(StageData* stage) {
+void StageLaunch::open(StageData* stage, VaskelScene* leaving) {
     GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(kShapeFile);
     engine::Scene* scene = GameScene::createScene();
     VaskelScene::layerOf<GameScene>(scene)->setStage(stage);
-    LoadingScene::changeScreen(nullptr, scene);
+    LoadingScene::changeScreen(leaving, scene);
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 class StageData;
+class VaskelScene;
 
 // Opens a stage straight away, as if it had been picked on stage select: the body shapes are loaded
 // from "parts.plist" (as the title screen does) and the stage screen comes in through the loading
@@ -15,5 +16,6 @@ public:
     static StageData* findStage(const std::string& name);
     // False with a log line when there is no such stage.
     static bool open(const std::string& name);
-    static void open(StageData* stage);
+    // `leaving`: the screen being left, whose resources the change releases (null: none, as at launch).
+    static void open(StageData* stage, VaskelScene* leaving = nullptr);
 };

@@ -76,14 +76,20 @@ int Runner::run() {
 
 bool Runner::prepareDataFolder() {
     // Checked before anything starts: a game that cannot save would lose everything the player does.
+    if (options_.dataDir.empty() && isPhysicsScene() && !useScratchData()) return false;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    // The physics scene fires molds from a full hand and saves as it goes: never into the player's own.
-    if (options_.dataDir.empty() && isPhysicsScene())
-        options_.dataDir = scratchData_.create("zorvel-physics");
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
     std::string problem = files->checkWritablePath();
     if (problem.empty()) return true;
     std::fprintf(stderr, "zorvel: the data folder cannot be used: %s\n", problem.c_str());
+    return false;
+}
+
+bool Runner::useScratchData() {
+    // The physics scene fires molds from a full hand and saves as it goes: never into the player's own.
+    options_.dataDir = scratchData_.create("zorvel-physics");
+    if (!options_.dataDir.empty()) return true;
+    std::fprintf(stderr, "zorvel: no temporary data folder for the physics scene; give one with --data\n");
     return false;
 }
 

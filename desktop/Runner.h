@@ -30,6 +30,7 @@ private:
     bool startVideo();
     bool startRenderer();
     bool prepareDataFolder();
+    bool useScratchData();
     bool loadInputScript();
     void configureEngine();
     bool startContent();

@@ -34,22 +34,8 @@ protected:
 
     std::string dataDir() const { return (root / "data").string() + "/"; }
 
-    // The game's own content with the one-shot stage in place of area1-4 (the runner reads its
-    // content from ZORVEL_ASSETS).
-    void writeAssets() {
-        fs::path real = fs::path(ZORVEL_SOURCE_DIR) / "assets";
-        fs::path assets = root / "assets";
-        fs::create_directories(assets / "stages");
-        for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
-            if (entry.path().filename() != "stages")
-                fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-        }
-        for (const fs::directory_entry& entry : fs::directory_iterator(real / "stages")) {
-            if (entry.path().filename() != "area1-4.json")
-                fs::create_symlink(entry.path(), assets / "stages" / entry.path().filename());
-        }
-        std::ofstream(assets / "stages" / "area1-4.json") << stageJson(oneShotStage());
-    }
+    // The game's own content with the one-shot stage in place of area1-4.
+    void writeAssets() { writeAssetsWithOneShotStages(root / "assets", {"area1-4"}); }
 
     RunnerResult run() {
         return runRunner({"--headless", "--renderer", "software", "--size", "320x568", "--stage", "area1-4",

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Director.h"
@@ -22,19 +23,21 @@ SDL_ScaleMode toSdl(TextureFilter filter) {
     return filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
+// Takes `surface`; null (logged) when it cannot be converted.
+SDL_Surface* toPictureFormat(SDL_Surface* surface, const std::string& path) {
+    if (surface->format->format == kPictureFormat) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kPictureFormat, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) logError(kTag, "cannot convert the picture %s: %s", path.c_str(), SDL_GetError());
+    return converted;
+}
+
 }  // namespace
 
 Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
     if (!surface) return nullptr;
-    SDL_Surface* converted = surface;
-    if (surface->format->format != kPictureFormat) {
-        converted = SDL_ConvertSurfaceFormat(surface, kPictureFormat, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) {
-            logError(kTag, "cannot convert the picture %s: %s", path.c_str(), SDL_GetError());
-            return nullptr;
-        }
-    }
+    SDL_Surface* converted = toPictureFormat(surface, path);
+    if (!converted) return nullptr;
     auto* texture = new Texture();
     texture->path_ = path;
     texture->pixels_ = converted;
@@ -99,7 +102,7 @@ SDL_Texture* Texture::getSdlTexture() {
         sdlTexture_ =
             SDL_CreateTexture(renderer, toSdl(format_), SDL_TEXTUREACCESS_TARGET, pixelsWide_, pixelsHigh_);
     } else {
-        sdlTexture_ = SDL_CreateTextureFromSurface(renderer, pixels_);
+        sdlTexture_ = uploadPixels(renderer);
     }
     if (!sdlTexture_) {
         logError(kTag, "cannot upload the texture %s (%d x %d): %s", path_.empty() ? "(made)" : path_.c_str(),
@@ -108,7 +111,35 @@ SDL_Texture* Texture::getSdlTexture() {
     }
     SDL_SetTextureBlendMode(sdlTexture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sdlTexture_, toSdl(filter_));
+    // The renderer holds the picture now; a file's picture can be decoded again if it must.
+    if (reloadableFromFile_ && !device.isSoftwareFallback()) {
+        SDL_FreeSurface(pixels_);
+        pixels_ = nullptr;
+    }
     return sdlTexture_;
+}
+
+SDL_Texture* Texture::uploadPixels(SDL_Renderer* renderer) {
+    if (!pixels_ && !reloadPixels()) return nullptr;
+    return SDL_CreateTextureFromSurface(renderer, pixels_);
+}
+
+bool Texture::reloadPixels() {
+    std::string bytes;
+    SDL_Surface* surface = nullptr;
+    if (FileUtils::readFile(path_, bytes) && !bytes.empty()) {
+        SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    }
+    if (surface) surface = toPictureFormat(surface, path_);
+    if (!surface || surface->w != pixelsWide_ || surface->h != pixelsHigh_) {
+        if (surface) SDL_FreeSurface(surface);
+        // Said by the caller's log line.
+        SDL_SetError("its file no longer holds the picture it was loaded from");
+        return false;
+    }
+    pixels_ = surface;
+    return true;
 }
 
 void Texture::destroySdlTexture() {

@@ -14,8 +14,10 @@ enum class TextureFilter { Linear, Nearest };
 // Pixel layouts a render texture can be made with.
 enum class PixelFormat { RGBA8888, RGB888 };
 
-// A picture on the renderer. Decoded pictures keep their pixels, so they survive a change of
-// renderer; render targets live only on the renderer. Sizes are in pixels unless they say points:
+// A picture on the renderer. Decoded pictures survive a change of renderer: those made from pixels
+// keep them; those read from a file (markReloadableFromFile) let their pixels go once they are on a
+// renderer of the game's own and decode the file again should the renderer change. Render targets
+// live only on the renderer. Sizes are in pixels unless they say points:
 // points = pixels / the director's content scale factor (2 for "HD" content).
 class Texture : public Ref {
 public:
@@ -45,13 +47,22 @@ public:
     // null when it cannot be made (logged once per generation).
     SDL_Texture* getSdlTexture();
 
+    // The picture is `getPath()`'s file as it stands, so the decoded pixels need not be held beside
+    // the renderer's copy (the software fallback's excepted: the game's renderer comes after it).
+    void markReloadableFromFile() { reloadableFromFile_ = true; }
+    // Whether the decoded pixels are held in memory beside the renderer's copy.
+    bool keepsPixels() const { return pixels_ != nullptr; }
+
 private:
     Texture() = default;
     ~Texture() override;
     void destroySdlTexture();
+    SDL_Texture* uploadPixels(SDL_Renderer* renderer);
+    bool reloadPixels();
 
     std::string path_;
-    SDL_Surface* pixels_ = nullptr;  // owned; null for render targets
+    SDL_Surface* pixels_ = nullptr;  // owned; null for render targets and uploaded file pictures
+    bool reloadableFromFile_ = false;
     SDL_Texture* sdlTexture_ = nullptr;
     uint64_t generation_ = 0;
     int pixelsWide_ = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
@@ -33,7 +34,13 @@ Texture* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     Texture* texture = Texture::createWithFileData(path, bytes.data(), bytes.size());
-    if (texture) textures_.emplace(path, texture);
+    if (!texture) return nullptr;
+    texture->markReloadableFromFile();
+    // On the game's renderer at once, so that the decoded pixels go now, also for pictures that are
+    // not drawn yet.
+    RenderDevice& device = RenderDevice::getInstance();
+    if (device.findContext() && !device.isSoftwareFallback()) texture->getSdlTexture();
+    textures_.emplace(path, texture);
     return texture;
 }
 

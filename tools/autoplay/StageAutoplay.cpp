@@ -239,6 +239,8 @@ bool StageAutoplay::play(const Shot& shot) {
         return fail("the gun shows even degrees from -90 to 90, not " + std::to_string(shot.degree));
     }
     if (!dynamic_cast<GameStateBeforeShoot*>(scene()->getCurrentState())) return fail("not aiming");
+    for (int i = 0; i < shot.delayFrames; ++i) step();
+    if (!dynamic_cast<GameStateBeforeShoot*>(scene()->getCurrentState())) return fail("not aiming");
     if (!waitForDegree(shot.degree, false)) return false;
     tap(engine::Point(160, 300));
     uint64_t fired = frame_;

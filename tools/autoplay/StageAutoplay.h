@@ -38,6 +38,7 @@ struct AutoplayOptions {
 // what it hits); where the jet is allowed, a hold before the jet would open it instead (an error).
 struct Shot {
     int degree = 0;
+    int delayFrames = 0;  // frames waited before the sweep is watched (moving parts move on meanwhile)
     std::optional<std::pair<int, int>> holdFrames;  // from, to
     std::optional<int> jetDegree;
     int jetAfterFrames = 10;

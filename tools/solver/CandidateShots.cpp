@@ -20,18 +20,26 @@ bool sameShot(const autoplay::Shot& a, const autoplay::Shot& b) {
     return shotText(a) == shotText(b);
 }
 
-std::vector<autoplay::Shot> coarseShots(bool jet, const CandidateGrid& grid) {
+std::vector<autoplay::Shot> coarseShots(bool jet, bool movers, const CandidateGrid& grid) {
     std::vector<autoplay::Shot> shots;
     for (int degree = kGunLow; degree <= kGunHigh; degree += grid.degreeStep) {
         shots.push_back(plainShot(degree));
         if (!jet) shots.push_back(heldShot(degree));
     }
-    if (!jet) return shots;
-    for (int degree = kGunLow; degree <= kGunHigh; degree += 2 * grid.degreeStep) {
-        for (int after : grid.jetAfterFrames) {
-            for (int arrow = 0; arrow < 360; arrow += grid.jetDegreeStep)
-                shots.push_back(jetShot(degree, arrow, after, true));
+    if (jet) {
+        for (int degree = kGunLow; degree <= kGunHigh; degree += 2 * grid.degreeStep) {
+            for (int after : grid.jetAfterFrames) {
+                for (int arrow = 0; arrow < 360; arrow += grid.jetDegreeStep)
+                    shots.push_back(jetShot(degree, arrow, after, true));
+            }
         }
+    }
+    if (!movers || grid.moverDelay <= 0) return shots;
+    size_t undelayed = shots.size();
+    for (size_t i = 0; i < undelayed; ++i) {
+        autoplay::Shot later = shots[i];
+        later.delayFrames = grid.moverDelay;
+        shots.push_back(later);
     }
     return shots;
 }
@@ -51,8 +59,10 @@ std::vector<autoplay::Shot> neighbourShots(const autoplay::Shot& shot, const Can
         int arrowReach = grid.jetDegreeStep / 3 / kArrowStep * kArrowStep;
         for (int da = -arrowReach; da <= arrowReach; da += kArrowStep) {
             if (dd == 0 && da == 0) continue;
-            shots.push_back(jetShot(degree, wrapArrow(*shot.jetDegree + da), shot.jetAfterFrames,
-                                    shot.holdFrames.has_value()));
+            autoplay::Shot near = jetShot(degree, wrapArrow(*shot.jetDegree + da), shot.jetAfterFrames,
+                                          shot.holdFrames.has_value());
+            near.delayFrames = shot.delayFrames;
+            shots.push_back(near);
         }
     }
     return shots;

@@ -11,11 +11,14 @@ struct CandidateGrid {
     int degreeStep = 4;      // coarse: every other degree the gun shows
     int jetDegreeStep = 24;  // coarse: every sixth direction the arrow shows
     std::vector<int> jetAfterFrames{10, 30};
+    // Where parts move by themselves, each coarse shot is also tried this much later (half a sweep:
+    // the gun shows the same degree, the parts stand elsewhere).
+    int moverDelay = 90;
 };
 
 // Where the jet can be opened, a touch in flight opens it, so the finger sticks a mold only after a
 // jet; elsewhere a shot is plain or held through its flight.
-std::vector<autoplay::Shot> coarseShots(bool jet, const CandidateGrid& grid);
+std::vector<autoplay::Shot> coarseShots(bool jet, bool movers, const CandidateGrid& grid);
 // The shots next to `shot` on the finest grid, `shot` itself left out.
 std::vector<autoplay::Shot> neighbourShots(const autoplay::Shot& shot, const CandidateGrid& grid);
 

@@ -39,6 +39,7 @@ autoplay::Shot jetShot(int degree, int jetDegree, int jetAfterFrames, bool held)
 
 std::string shotText(const autoplay::Shot& shot) {
     std::string text = std::to_string(shot.degree);
+    if (shot.delayFrames) text += "/" + std::to_string(shot.delayFrames);
     if (shot.jetDegree)
         text += "j" + std::to_string(*shot.jetDegree) + "@" + std::to_string(shot.jetAfterFrames);
     if (shot.holdFrames) text += "h";
@@ -49,6 +50,12 @@ std::optional<autoplay::Shot> parseShot(const std::string& text) {
     size_t at = 0;
     std::optional<int> degree = readInt(text, at);
     if (!degree) return std::nullopt;
+    std::optional<int> delay = 0;
+    if (at < text.size() && text[at] == '/') {
+        ++at;
+        delay = readInt(text, at);
+        if (!delay || *delay < 0) return std::nullopt;
+    }
     std::optional<int> jetDegree;
     int jetAfter = 10;
     if (at < text.size() && text[at] == 'j') {
@@ -65,8 +72,11 @@ std::optional<autoplay::Shot> parseShot(const std::string& text) {
     bool held = at < text.size() && text[at] == 'h';
     if (held) ++at;
     if (at != text.size()) return std::nullopt;
-    if (jetDegree) return jetShot(*degree, *jetDegree, jetAfter, held);
-    return held ? heldShot(*degree) : plainShot(*degree);
+    autoplay::Shot shot = jetDegree ? jetShot(*degree, *jetDegree, jetAfter, held)
+                          : held    ? heldShot(*degree)
+                                    : plainShot(*degree);
+    shot.delayFrames = *delay;
+    return shot;
 }
 
 std::string joinShots(const std::vector<autoplay::Shot>& shots) {

@@ -12,6 +12,7 @@ namespace solver {
 //   "-28h"        the finger held through the flight, so the mold sticks to what it hits
 //   "-28j24@30"   the jet opened 30 frames into the flight, fired at 24 degrees
 //   "-28j24@30h"  the same, the finger held from the jet's touch on (the jet's mold sticks)
+//   "-28/90h"     90 frames waited before the gun is watched for -28 degrees (for moving parts)
 std::string shotText(const autoplay::Shot& shot);
 std::optional<autoplay::Shot> parseShot(const std::string& text);
 

@@ -33,7 +33,7 @@ std::vector<TrialRequest> ShotSearch::requests() {
         }
     };
     if (phase_ == Phase::Coarse) {
-        std::vector<autoplay::Shot> shots = coarseShots(facts_.jet, limits_.grid);
+        std::vector<autoplay::Shot> shots = coarseShots(facts_.jet, facts_.movers > 0, limits_.grid);
         for (const SearchNode& node : beam_) ask(node.shots, shots);
         return asked_;
     }
@@ -87,6 +87,10 @@ void ShotSearch::finishDepth() {
                      [this](size_t a, size_t b) { return better(reached_[a].result, reached_[b].result); });
     if (!order.empty() && (better(reached_[order[0]].result, best_.result) || best_.shots.empty()))
         best_ = reached_[order[0]];
+    if (best_.result.cleared) {
+        clearing_ = static_cast<int>(std::count_if(
+            reached_.begin(), reached_.end(), [](const SearchNode& node) { return node.result.cleared; }));
+    }
     if (best_.result.cleared || !complete_ || order.empty()) {
         done_ = true;
         return;

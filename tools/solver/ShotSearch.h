@@ -51,6 +51,8 @@ public:
     bool complete() const { return complete_; }
     double seconds() const { return seconds_; }
     int candidatesTried() const { return tried_; }
+    // Sequences tried at the fewest molds that clear: few means a thin margin for the player.
+    int clearingSequences() const { return clearing_; }
 
 private:
     enum class Phase { Coarse, Fine };
@@ -69,6 +71,7 @@ private:
     bool complete_ = true;
     double seconds_ = 0;
     int tried_ = 0;
+    int clearing_ = 0;
 };
 
 }  // namespace solver

@@ -147,6 +147,7 @@ int solveStages(const SolverOptions& options) {
         if (!replayed[s].error.empty()) line.result.error = replayed[s].error;
         line.complete = searches[s].complete();
         line.candidates = searches[s].candidatesTried();
+        line.clearing = searches[s].clearingSequences();
         line.seconds = searches[s].seconds();
         line.seed = options.seed;
         printLine(line);

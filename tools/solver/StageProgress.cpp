@@ -2,7 +2,10 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_joint.h>
+#include <box2d/b2_prismatic_joint.h>
+#include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_settings.h>
+#include <box2d/b2_wheel_joint.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
@@ -65,6 +68,28 @@ bool StageProgress::robotsAtRest(GameScene* scene) {
             return false;
     }
     return true;
+}
+
+int StageProgress::movers(GameScene* scene) {
+    int count = 0;
+    for (b2Body* body = scene->world->GetBodyList(); body; body = body->GetNext())
+        count += body->GetType() == b2_kinematicBody;
+    for (b2Joint* joint = scene->world->GetJointList(); joint; joint = joint->GetNext()) {
+        switch (joint->GetType()) {
+            case e_revoluteJoint:
+                count += static_cast<b2RevoluteJoint*>(joint)->IsMotorEnabled();
+                break;
+            case e_prismaticJoint:
+                count += static_cast<b2PrismaticJoint*>(joint)->IsMotorEnabled();
+                break;
+            case e_wheelJoint:
+                count += static_cast<b2WheelJoint*>(joint)->IsMotorEnabled();
+                break;
+            default:
+                break;
+        }
+    }
+    return count;
 }
 
 }  // namespace solver

@@ -24,6 +24,8 @@ public:
     Progress measure(GameScene* scene) const;
     // True when no robot moves any more (asleep, or slower than Box2D's sleep tolerances).
     static bool robotsAtRest(GameScene* scene);
+    // Kinematic bodies and joints with a motor: parts that move by themselves.
+    static int movers(GameScene* scene);
 
 private:
     std::map<const b2Body*, b2Vec2> start_;

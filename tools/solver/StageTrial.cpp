@@ -99,7 +99,7 @@ void StageTrial::inspect(int out) {
     std::ostringstream line;
     Progress start = progress_.measure(run_->scene());
     line << "F " << !stage->getDisableJet() << ' ' << stage->getIsTutorial() << ' ' << start.robotsLeft << ' '
-         << start.key;
+         << StageProgress::movers(run_->scene()) << ' ' << start.key;
     ProcessPool::writeLine(out, line.str());
 }
 
@@ -107,7 +107,7 @@ StageFacts StageTrial::parseFacts(const std::string& line) {
     StageFacts facts;
     std::istringstream in(line);
     std::string tag;
-    in >> tag >> facts.jet >> facts.tutorial >> facts.robots >> facts.startKey;
+    in >> tag >> facts.jet >> facts.tutorial >> facts.robots >> facts.movers >> facts.startKey;
     return facts;
 }
 
@@ -165,13 +165,23 @@ void StageTrial::playNaively(uint32_t runSeed, int maxShots, int out) {
         return;
     }
     std::mt19937 random(runSeed);
+    bool jet = !run_->scene()->getStage()->getDisableJet();
     TrialResult result = outcome(true);
     for (int shot = 0; shot < maxShots && result.played && !result.cleared; ++shot) {
         // A press anywhere in one sweep of the gun (3 s there and back).
         for (uint32_t wait = random() % 180; wait > 0; --wait) run_->step();
         if (!run_->awaitAiming() || run_->cleared()) break;
         int degree = static_cast<int>(std::lround(run_->scene()->directionUpdater->getDegree()));
-        result = playShot(plainShot(degree));
+        // Every other shot on average uses the second touch the stage offers: where the jet is allowed,
+        // a tap in flight, then a press at a random time of the arrow's turn (4 degrees a frame) and
+        // the finger kept down; elsewhere the finger kept down through the flight.
+        bool second = random() % 2 == 1;
+        int jetAfter = 5 + static_cast<int>(random() % 36);
+        int arrow = 4 * static_cast<int>(random() % 90);
+        autoplay::Shot pressed = !second ? plainShot(degree)
+                                 : jet   ? jetShot(degree, arrow, jetAfter, true)
+                                         : heldShot(degree);
+        result = playShot(pressed);
     }
     ProcessPool::writeLine(out, outcome(result.played).line());
 }

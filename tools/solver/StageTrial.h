@@ -14,6 +14,7 @@ struct StageFacts {
     bool jet = false;  // the jet can be opened in flight (then the finger sticks only after a jet)
     bool tutorial = false;
     int robots = 0;
+    int movers = 0;        // kinematic bodies and motors: the world moves while the gun sweeps
     std::string startKey;  // the robots' start position (see Progress::key)
 };
 
@@ -27,7 +28,7 @@ public:
     StageTrial(const StageTrial&) = delete;
     StageTrial& operator=(const StageTrial&) = delete;
 
-    // "F jet tutorial robots key" or "E reason".
+    // "F jet tutorial robots movers key" or "E reason".
     void inspect(int out);
     // After `prefix`, each candidate in turn: one "R" line each (see TrialResult), or one "E" line when
     // the prefix cannot be played.
@@ -37,7 +38,8 @@ public:
     // frame to `pictureFile`; one "R" line.
     void replay(const std::vector<autoplay::Shot>& shots, const std::string& scriptFile,
                 const std::string& pictureFile, int out);
-    // A naive player: each shot pressed at a random time of the sweep, up to `maxShots`; one "R" line.
+    // A naive player: each press at a random time (the gun's sweep; on every other shot on average the
+    // jet's opening and its arrow, or a held finger), up to `maxShots` shots; one "R" line.
     void playNaively(uint32_t runSeed, int maxShots, int out);
 
     static StageFacts parseFacts(const std::string& line);

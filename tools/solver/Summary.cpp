@@ -62,6 +62,7 @@ std::string summaryJson(const SolveLine& line) {
     field(json, "replayed", line.replayed);
     field(json, "complete", line.complete);
     field(json, "candidates", line.candidates);
+    field(json, "clearing", line.clearing);
     json.Key("seconds");
     json.Double(std::round(line.seconds * 10) / 10);
     runFields(json, line.seed);

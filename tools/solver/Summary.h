@@ -17,6 +17,7 @@ struct SolveLine {
     bool replayed = false;  // a fresh replay gave the same clear, molds and play time
     bool complete = true;   // the search ran to its end within its budget
     int candidates = 0;
+    int clearing = 0;  // sequences found at the fewest molds that clear
     double seconds = 0;
     uint32_t seed = 1;
 };

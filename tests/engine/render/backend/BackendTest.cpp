@@ -2,6 +2,7 @@
 // rounding), with design points mapped to frame pixels by the view's scale. Headless through SDL's
 // offscreen driver; GL backends that do not start here are skipped, saying so.
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include <SDL.h>
@@ -16,6 +17,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -244,6 +247,48 @@ TEST_F(BackendTest, NearestFilteringKeepsScaledTexelsSharp) {
     Color4B sharp = pixelAt(render(pair.get(), 32, 16).get(), 15, 8);
     EXPECT_GT(blended.r, 60);  // next to the middle, linear filtering mixes black and white
     EXPECT_EQ(sharp, kBlack);
+}
+
+TEST_F(BackendTest, FilePicturesLetTheirPixelsGoAndAreReadAgainForTheNextRenderer) {
+    setContentScale(1);
+    writePng("square.png", 4, 4, [](int, int) { return kRed; });
+    auto drawnAtTheCorner = [](SdlFrameRenderer& renderer, Texture* texture) {
+        RefPtr<Sprite> sprite(Sprite::createWithTexture(texture));
+        sprite->setAnchorPoint(Point());
+        renderer.beginFrame();
+        sprite->visit(renderer.context(), AffineTransform::identity());
+        SurfacePtr frame(renderer.readPixels());
+        renderer.endFrame();
+        return pixelFromBottom(frame.get(), 1, 1);
+    };
+    std::unique_ptr<SdlFrameRenderer> first = start("software");
+    ASSERT_TRUE(first);
+    RefPtr<Texture> picture(TextureCache::getInstance()->addImage("square.png"));
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->keepsPixels()) << "on the renderer as soon as it is read";
+    EXPECT_EQ(drawnAtTheCorner(*first, picture.get()), kRed);
+
+    first.reset();
+    std::unique_ptr<SdlFrameRenderer> second = start("software");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(drawnAtTheCorner(*second, picture.get()), kRed) << "decoded again from its file";
+    EXPECT_FALSE(picture->keepsPixels());
+
+    // Pixels made in memory cannot be read again: they stay.
+    RefPtr<Texture> made(
+        Texture::createWithSurface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)));
+    ASSERT_TRUE(made && made->getSdlTexture());
+    EXPECT_TRUE(made->keepsPixels());
+
+    // The file gone before the next renderer: said, and nothing drawn from it.
+    second.reset();
+    std::filesystem::remove(picture->getPath());
+    std::unique_ptr<SdlFrameRenderer> third = start("software");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(picture->getSdlTexture(), nullptr);
+    EXPECT_TRUE(log().contains("cannot upload the texture " + picture->getPath() +
+                               " (4 x 4): its file no longer holds the picture it was loaded from"));
+    EXPECT_TRUE(made->getSdlTexture());
 }
 
 // A pair beyond SDL's own modes: source * 1 + destination * destination alpha.

@@ -13,6 +13,10 @@ set(whole_files)
 foreach(archive ${zorvel_library_whole})
   list(APPEND whole_files "$<TARGET_FILE:${archive}>")
 endforeach()
-target_link_options(zorvel_library PRIVATE "LINKER:--whole-archive" ${whole_files} "LINKER:--no-whole-archive"
-  "LINKER:--no-undefined")
+target_link_options(zorvel_library PRIVATE "LINKER:--whole-archive" ${whole_files} "LINKER:--no-whole-archive")
+# clang leaves its sanitizer runtime out of shared libraries (the program that loads one brings it), so
+# there the sanitizers' symbols are undefined by design.
+if(NOT (ZORVEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+  target_link_options(zorvel_library PRIVATE "LINKER:--no-undefined")
+endif()
 add_dependencies(zorvel_library ${zorvel_library_whole})

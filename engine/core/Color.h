@@ -6,6 +6,8 @@ namespace engine {
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
 
+    constexpr Color3B() = default;
+    constexpr Color3B(uint8_t r_, uint8_t g_, uint8_t b_) : r(r_), g(g_), b(b_) {}
     static constexpr Color3B white() { return {255, 255, 255}; }
     static constexpr Color3B black() { return {0, 0, 0}; }
     constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }

@@ -6,7 +6,7 @@
 # input is left in $FUZZ_WORK/findings/<target>/. A line per target goes to $FUZZ_WORK/summary.txt.
 # Usage: tests/fuzz/run.sh [seconds per target] [target...]  (default 60 s, every target)
 #   FUZZ_RUNS=N runs each target for N executions instead of a time.
-#   FUZZ_WORK sets the work directory (default: $TMPDIR/zorvel-fuzz).
+#   FUZZ_WORK sets the work directory for corpora, findings and logs (default: $TMPDIR/zorvel-fuzz).
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,10 +15,9 @@ seconds=${1:-60}
 work=${FUZZ_WORK:-${TMPDIR:-/tmp}/zorvel-fuzz}
 targets=${*:-plist spritesheet bmfont particles physicseditor rube armature layout inputscript settings}
 
-cmake -S "$root" -B "$work/build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_SANITIZE=ON -DZORVEL_FUZZ=ON -DZORVEL_BENCH=OFF >/dev/null
-cmake --build "$work/build" -j"${ZORVEL_JOBS:-$(nproc)}" --target zorvel_fuzz
-program="$work/build/tests/fuzz/zorvel_fuzz"
+# The clang sanitizer build of the whole suite (scripts/test --clang-sanitize) holds the program too.
+"$root/scripts/build" --clang-sanitize zorvel_fuzz
+program="$root/build-clang/tests/fuzz/zorvel_fuzz"
 
 # Copies the files a seed line names ("folder/*suffix" or one file) into a corpus folder.
 seed() {

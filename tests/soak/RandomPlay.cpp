@@ -107,8 +107,9 @@ void RandomPlay::noteWhatIsShown(int frames) {
     engine::Node* layer = runningLayer();
     if (!layer) return;
     screens_[className(typeid(*layer))] += uint64_t(frames);
-    if (auto* screen = dynamic_cast<VaskelScene*>(layer); screen && screen->getCurrentState())
-        states_[className(typeid(*screen->getCurrentState()))] += uint64_t(frames);
+    VaskelGameState* state = nullptr;
+    if (auto* screen = dynamic_cast<VaskelScene*>(layer)) state = screen->getCurrentState();
+    if (state) states_[className(typeid(*state))] += uint64_t(frames);
     if (holdsDialog(layer)) framesWithDialog_ += uint64_t(frames);
 }
 

@@ -100,6 +100,9 @@ TEST_F(HttpClientTest, AnswersCarryStatusBodyAndFailure) {
         {"/missing", 404, "not here", false, false},
         {"/big", HttpResponse::kNoStatus, "", false, true},
         {"/bigstream", HttpResponse::kNoStatus, "", false, true},
+        {"/endless", HttpResponse::kNoStatus, "", false, true},
+        {"/reset", HttpResponse::kNoStatus, "", false, true},
+        {"/nothttp", HttpResponse::kNoStatus, "", false, true},
     };
     for (const auto& served : cases) {
         answer.reset();
@@ -117,6 +120,23 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
     EXPECT_EQ(got.code, HttpResponse::kNoStatus);
     EXPECT_FALSE(got.succeeded);
     EXPECT_FALSE(got.error.empty());
+}
+
+// A body that keeps coming, a byte at a time, fails at the total time limit with none of it kept; the
+// same body coming fast enough arrives whole.
+TEST_F(HttpClientTest, SlowDripFailsAtTheTimeLimitAndAFastOneArrivesWhole) {
+    client.setTotalTimeout(300ms);
+    Answer dripped = fetch(local(server.port(), "/drip"));
+    EXPECT_EQ(dripped.code, HttpResponse::kNoStatus);
+    EXPECT_EQ(dripped.body, "");
+    EXPECT_FALSE(dripped.error.empty());
+
+    answer.reset();
+    client.setTotalTimeout(HttpClient::kDefaultTotalTimeout);
+    server.setDripInterval(1ms);
+    Answer whole = fetch(local(server.port(), "/drip"));
+    EXPECT_EQ(whole.code, 200);
+    EXPECT_EQ(whole.body, LocalHttpServer::dripBody);
 }
 
 TEST_F(HttpClientTest, ClosedPortFails) {

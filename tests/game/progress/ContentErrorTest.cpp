@@ -37,8 +37,8 @@ TEST_F(ContentErrors, AreasAndStages) {
         "area1.plist: levels[0]: key \"message\" needs the strings \"jp\" and \"en\"",
         "area1.plist: levels[0]: key \"tutorialJet\" is not a boolean",
         "badlock.plist: \"unlockCondition\" \"area1\" is not <area ID>/<stars>",
-        "strangers.plist: \"unlockCondition\" names the area \"atlantis\", which area_data.plist does not "
-        "list",
+        ("strangers.plist: \"unlockCondition\" names the area \"atlantis\", which area_data.plist does not "
+         "list"),
     };
     for (const char* report : reports) expectReported(report);
     EXPECT_EQ(errors("catalog").size(), std::size(reports));

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/app/GLView.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
@@ -38,10 +39,17 @@ HeadlessHarness::HeadlessHarness(const HarnessOptions& options)
     Clock::setManual(options.clockStart);
     FileUtils::getInstance()->setWritablePath(writableDir_);
     Settings::getInstance()->resetForTesting();
+    // Sounds are found as the runner finds them, through the search paths; one not found keeps its
+    // name, so the complaint names it.
+    Audio::getInstance().setPathResolver([](const std::string& name) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+        return path.empty() ? name : path;
+    });
 }
 
 HeadlessHarness::~HeadlessHarness() {
     Director::getInstance()->end();
+    Audio::getInstance().setPathResolver(nullptr);
     Device::setLanguageProvider(nullptr);
     Clock::useSystemTime();
     FileUtils::getInstance()->setWritablePath("");

@@ -22,8 +22,9 @@ struct HarnessOptions {
 // Boots the director headless for a test: a view of the given frame size with the game's design
 // resolution (320 x 568, fixed width), a fresh temporary writable directory, a fixed language, a
 // seeded random source, particle systems seeded as at process start, a manual clock, settings that
-// start empty and a recorder standing in for the Java side. Frames advance only through `step`, at 1/60 s
-// each. Captures the log while it lives; ends every scene and removes the directory when it goes.
+// start empty, sounds found through the search paths as the runner finds them, and a recorder standing
+// in for the Java side. Frames advance only through `step`, at 1/60 s each. Captures the log while it lives;
+// ends every scene and removes the directory when it goes.
 class HeadlessHarness {
 public:
     static constexpr float kFrameTime = 1.0f / 60;

@@ -48,6 +48,25 @@ PictureDifference comparePictures(const std::string& actualPath, const std::stri
     return result;
 }
 
+double shareOfOpaqueShown(const std::string& picturePath, const std::string& overlayPath, int threshold) {
+    SurfacePtr picture = loadRgba(picturePath);
+    SurfacePtr overlay = loadRgba(overlayPath);
+    if (!picture || !overlay || picture->w != overlay->w || picture->h != overlay->h) return -1;
+    long opaque = 0, shown = 0;
+    for (int y = 0; y < overlay->h; ++y) {
+        const auto* o = static_cast<const uint8_t*>(overlay->pixels) + y * overlay->pitch;
+        const auto* p = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch;
+        for (int x = 0; x < overlay->w; ++x) {
+            if (o[x * 4 + 3] != 255) continue;
+            ++opaque;
+            int largest = 0;
+            for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(o[x * 4 + c] - p[x * 4 + c]));
+            shown += largest <= threshold;
+        }
+    }
+    return opaque ? static_cast<double>(shown) / static_cast<double>(opaque) : -1;
+}
+
 Rgba readPixel(const std::string& path, int x, int y) {
     SurfacePtr picture = loadRgba(path);
     if (!picture || x < 0 || y < 0 || x >= picture->w || y >= picture->h) return {};

@@ -11,6 +11,11 @@ struct PictureDifference {
 PictureDifference comparePictures(const std::string& actualPath, const std::string& expectedPath,
                                   int threshold);
 
+// Of the pixels `overlayPath` draws fully opaque, the share that `picturePath` shows in the same colour
+// (each of R, G and B within `threshold`); -1 when a picture cannot be read, the sizes differ or the
+// overlay has no opaque pixel.
+double shareOfOpaqueShown(const std::string& picturePath, const std::string& overlayPath, int threshold);
+
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };

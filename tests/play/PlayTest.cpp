@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "GoldenPicture.h"
+#include "HaveMoldField.h"
 #include "PictureCompare.h"
 #include "RunnerProcess.h"
 #include "engine/core/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/testing/HeadlessHarness.h"
 #include "vaskel/GameData.h"
 
 namespace {
@@ -20,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int64_t kStart = 1767225600;  // 2026-01-01 00:00:00 UTC
+constexpr int kCounterThreshold = 8;
 const std::string kHarvestScript = std::string(ZORVEL_SOURCE_DIR) + "/tests/play/harvest.txt";
 
 class PlayTest : public ::testing::Test {
@@ -32,7 +39,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     std::vector<std::string> play(const std::string& name, int64_t clock, int frames,
-                                  const std::string& inputScript = "") {
+                                  const std::string& inputScript = "", const std::string& renderer = "auto") {
         std::vector<std::string> arguments = {"--headless",
                                               "--frames",
                                               std::to_string(frames),
@@ -44,6 +51,8 @@ protected:
                                               "en",
                                               "--data",
                                               (dir_ / name).string(),
+                                              "--renderer",
+                                              renderer,
                                               "--screenshot",
                                               (dir_ / (name + ".png")).string()};
         if (!inputScript.empty()) arguments.insert(arguments.end(), {"--input", inputScript});
@@ -90,6 +99,32 @@ protected:
         engine::Settings::getInstance()->resetForTesting();
         files->setWritablePath("");
         engine::Clock::useSystemTime();
+    }
+
+    // The title's mold counter showing "<molds>/50" alone on a clear picture of the runner's frame
+    // (640 x 1136, HD art), placed as the title places it: 10 points in from the top left corner.
+    void drawCounter(int molds, const fs::path& picture) {
+        engine::HarnessOptions options;
+        options.frameSize = engine::Size(640, 1136);
+        engine::HeadlessHarness harness(options);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(std::string(ZORVEL_SOURCE_DIR) + "/assets/");
+        files->setSearchPaths({"HD", "gamedata"});
+        engine::Director::getInstance()->setContentScaleFactor(2);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("icon.plist");
+        engine::Scene* scene = engine::Scene::create();
+        harness.runScene(scene);
+        engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        HaveMoldField* counter = HaveMoldField::create();
+        counter->setNum(molds);
+        counter->setPosition(10, visible.height - 10);
+        scene->addChild(counter);
+        harness.step();
+        EXPECT_TRUE(saveNodePicture(counter, visible, engine::Color4F(0, 0, 0, 0), picture.string()));
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        files->setSearchPaths({});
+        files->setResourceRoot("");
     }
 
     fs::path dir_;
@@ -140,10 +175,22 @@ TEST_F(PlayTest, ADayLaterFortyMoldsHaveGrownAndWithTheClockSetBackNone) {
         SCOPED_TRACE(c.name);
         fs::path data = dir_ / c.name;
         prepareStore(data, kStart);
-        RunnerResult run = runRunner(play(c.name, c.playClock, 200));
+        // Drawn as the counter below is drawn, by the software renderer.
+        RunnerResult run = runRunner(play(c.name, c.playClock, 200, "", "software"));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(savedValue(data / "settings.plist", "curMolds"), "<integer>10</integer>");
         EXPECT_EQ(savedValue(data / "settings.plist", "waitMolds"), c.waiting);
+        // The counter drawn on the last frame: "10/50" over the title, not another count.
+        fs::path shot = dir_ / (std::string(c.name) + ".png");
+        drawCounter(10, dir_ / "counter.png");
+        EXPECT_GT(shareOfOpaqueShown(shot.string(), (dir_ / "counter.png").string(), kCounterThreshold),
+                  0.99);
+        for (int other : {0, 1, 11, 40, 50}) {
+            drawCounter(other, dir_ / "counter.png");
+            EXPECT_LT(shareOfOpaqueShown(shot.string(), (dir_ / "counter.png").string(), kCounterThreshold),
+                      0.97)
+                << other;
+        }
         // The title's first frame grows the day's molds onto the tree at once, with 10 in hand.
         size_t firstGrowth = run.output.find("molds grow onto the tree");
         if (c.grows) {

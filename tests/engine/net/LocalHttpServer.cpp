@@ -71,7 +71,9 @@ LocalHttpServer::LocalHttpServer() {
 LocalHttpServer::~LocalHttpServer() {
     stopping_ = true;
     thread_.join();
-    for (std::thread& handler : handlers_) handler.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    handlersDone_.wait(lock, [this] { return activeHandlers_ == 0; });
+    lock.unlock();
     close(listener_);
 }
 
@@ -105,7 +107,16 @@ void LocalHttpServer::serve() {
         int client = accept(listener_, nullptr, nullptr);
         if (client < 0) continue;
         ++connections_;
-        handlers_.emplace_back([this, client] { handle(client); });
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++activeHandlers_;
+        }
+        std::thread([this, client] {
+            handle(client);
+            std::lock_guard<std::mutex> lock(mutex_);
+            --activeHandlers_;
+            handlersDone_.notify_all();
+        }).detach();
     }
 }
 

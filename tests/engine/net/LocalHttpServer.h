@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -73,8 +74,10 @@ private:
     Behaviour otherBehaviour_ = Behaviour::Answer;
     std::string otherStatus_ = "404 Not Found";
     std::string otherBody_ = "not here";
-    // Touched only by the serving thread, and by the destructor once it has stopped.
-    std::vector<std::thread> handlers_;
+    // Connections being served, on detached threads (a program that exits without destroying the
+    // server leaves none unjoined); the destructor waits for them.
+    int activeHandlers_ = 0;
+    std::condition_variable handlersDone_;
     std::thread thread_;
 };
 

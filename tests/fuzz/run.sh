@@ -27,6 +27,7 @@ seed() {
     esac
 }
 
+mkdir -p "$work"
 : >"$work/summary.txt"
 status=0
 for target in $targets; do

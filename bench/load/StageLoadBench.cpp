@@ -11,7 +11,6 @@
 #include <rapidjson/document.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +18,7 @@
 #include <string>
 
 #include "AreaHolder.h"
+#include "BriefFlag.h"
 #include "FrameTimes.h"
 #include "GB2ShapeCache.h"
 #include "GameScene.h"
@@ -174,13 +174,7 @@ void stageLoadFloor(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--brief") != 0) continue;
-        brief = true;
-        std::copy(argv + i + 1, argv + argc, argv + i);
-        --argc;
-        break;
-    }
+    if (takeBriefFlag(argc, argv)) brief = true;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     for (auto* benchmark : {benchmark::RegisterBenchmark("stageLoad", stageLoad),

@@ -16,12 +16,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "BriefFlag.h"
 #include "FrameTimes.h"
 #include "HeavyStage.h"
 
@@ -207,13 +207,7 @@ void registerBenchmarks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--brief") != 0) continue;
-        settings = Settings{1, 1, 3, "160x284", 2, 1};
-        std::copy(argv + i + 1, argv + argc, argv + i);
-        --argc;
-        break;
-    }
+    if (takeBriefFlag(argc, argv)) settings = Settings{1, 1, 3, "160x284", 2, 1};
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerBenchmarks();

@@ -6,7 +6,6 @@
 
 #include <SDL_image.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BriefFlag.h"
 #include "FrameTimes.h"
 #include "GameScene.h"
 #include "LoadingScene.h"
@@ -195,13 +195,7 @@ void decodePicturesAlone(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--brief") != 0) continue;
-        changes = 1;
-        std::copy(argv + i + 1, argv + argc, argv + i);
-        --argc;
-        break;
-    }
+    if (takeBriefFlag(argc, argv)) changes = 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RegisterBenchmark("sceneChange", sceneChange)

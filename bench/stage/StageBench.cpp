@@ -10,7 +10,6 @@
 
 #include <box2d/b2_world.h>
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "BriefFlag.h"
 #include "FrameTimes.h"
 #include "GameContactListener.h"
 #include "GameScene.h"
@@ -261,13 +261,7 @@ void registerBenchmarks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--brief") != 0) continue;
-        settings = Settings{{3}, 3, 3, 3};
-        std::copy(argv + i + 1, argv + argc, argv + i);
-        --argc;
-        break;
-    }
+    if (takeBriefFlag(argc, argv)) settings = Settings{{3}, 3, 3, 3};
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerBenchmarks();

@@ -107,11 +107,7 @@ def write_atlas(atlas, frames):
             <key>textureRotated</key><false/>
         </dict>
 """
-    with open(atlas + ".plist", "w") as out:
-        out.write(f"""<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
+    write_plist(atlas + ".plist", f"""<dict>
     <key>frames</key>
     <dict>
 {entries}    </dict>
@@ -125,7 +121,16 @@ def write_atlas(atlas, frames):
         <key>textureFileName</key><string>{atlas}.png</string>
     </dict>
 </dict>
-</plist>
+""")
+
+
+def write_plist(name, root):
+    """Writes an XML property list of the root element `root` (its lines, each ending in a newline)."""
+    with open(name, "w") as out:
+        out.write(f"""<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+{root}</plist>
 """)
 
 

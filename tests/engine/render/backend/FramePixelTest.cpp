@@ -3,13 +3,14 @@
 // box, and nothing else. Every atlas pixel has its own colour, so a pixel taken from a neighbour, a
 // turn the wrong way or an offset off by one shows.
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
 
+#include "OffscreenVideo.h"
 #include "RenderTestSupport.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/SdlFrameRenderer.h"
@@ -132,14 +133,9 @@ void PrintTo(const PixelCase& c, std::ostream* out) {
     *out << c.backend << " format " << c.format << " " << c.frame.name;
 }
 
-class FramePixelTest : public RenderTest, public ::testing::WithParamInterface<PixelCase> {
+class FramePixelTest : public WithOffscreenVideo<RenderTest>,
+                       public ::testing::WithParamInterface<PixelCase> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-
     // Starts the case's renderer at the target's size (skipping a backend that does not start here)
     // and loads the pixel atlas with the case's sheet format.
     void SetUp() override {

@@ -84,13 +84,9 @@ void rawStep(benchmark::State& state, int molds) {
     counters.report(state);
 }
 
-// One run of the same texture and blend mode, as the engine batches.
-struct Batch {
-    SDL_Texture* texture;
-    SDL_BlendMode blend;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-};
+// The floor's one SDL_RenderGeometry call for a texture and blend mode: every quad the engine drew with
+// that pair, joined.
+using Batch = renderprobe::GeometryCall;
 
 // The heavy stage in HD on the GL renderer, held still (the director paused) so that every frame
 // draws the same picture; the quads of one frame recorded, gathered into one batch per texture.

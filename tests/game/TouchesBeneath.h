@@ -17,8 +17,8 @@ public:
             ++count_;
             return true;
         };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_.get(),
-                                                                                                 1);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+            listener_.get(), 1);
         return &count_;
     }
     // Lets go of the listener (before the director goes).

@@ -152,7 +152,7 @@ void RenderContext::flush() {
 
 void RenderContext::flushDriver() {
     flush();
-    SDL_RenderFlush(renderer_);
+    if (renderer_) SDL_RenderFlush(renderer_);  // SDL checks no renderer here
     if (flushGl_) flushGl_();
     verticesSinceDriverFlush_ = 0;
 }

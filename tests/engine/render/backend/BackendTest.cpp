@@ -364,7 +364,8 @@ TEST_P(LongRunTest, EveryTriangleOfASlicedRunIsDrawnOnce) {
     auto check = [&](int fromY, int rows) {
         for (int y = fromY; y < fromY + rows; ++y) {
             for (int x = 0; x < 200; ++x) {
-                if (colorDistance(pixelFromBottom(frame.get(), x, y), Color4B(128, 128, 128, 255)) > 1) ++wrong;
+                if (colorDistance(pixelFromBottom(frame.get(), x, y), Color4B(128, 128, 128, 255)) > 1)
+                    ++wrong;
             }
         }
     };

@@ -1,7 +1,6 @@
 // The same scene drawn by the frame renderer on every SDL backend gives the same picture (within
 // rounding), with design points mapped to frame pixels by the view's scale. Headless through SDL's
 // offscreen driver; GL backends that do not start here are skipped, saying so.
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -9,6 +8,7 @@
 #include <SDL_image.h>
 
 #include "AtlasFixture.h"
+#include "OffscreenVideo.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/RenderContext.h"
@@ -29,14 +29,8 @@ namespace {
 constexpr int kFrameWide = 640;
 constexpr int kFrameHigh = 1136;
 
-class BackendTest : public AtlasTest {
+class BackendTest : public WithOffscreenVideo<AtlasTest> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-
     void SetUp() override {
         AtlasTest::SetUp();
         setContentScale(2);

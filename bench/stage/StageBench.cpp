@@ -50,17 +50,23 @@ struct StageCounters {
     int molds, bodies, joints, awake;
 };
 
+// Times `frame` once an iteration and reports the frame times.
+template <typename Frame>
+void timeFrames(benchmark::State& state, Frame frame) {
+    FrameTimes times;
+    for (auto _ : state) {
+        times.start();
+        frame();
+        times.stop();
+    }
+    times.report(state);
+}
+
 void stageFrame(benchmark::State& state, int molds) {
     HeavyStage stage(molds);
     if (!stage.ready()) return state.SkipWithError(stage.error().c_str());
     StageCounters counters(stage);
-    FrameTimes times;
-    for (auto _ : state) {
-        times.start();
-        stage.run().step();
-        times.stop();
-    }
-    times.report(state);
+    timeFrames(state, [&] { stage.run().step(); });
     counters.report(state);
 }
 
@@ -73,24 +79,14 @@ void rawStep(benchmark::State& state, int molds) {
     StageCounters counters(stage);
     b2ContactListener* listener = stage.run().scene()->contactListener.get();
     world->SetContactListener(nullptr);
-    FrameTimes times;
-    for (auto _ : state) {
-        times.start();
-        world->Step(1.0f / 60, 10, 10);
-        times.stop();
-    }
+    timeFrames(state, [&] { world->Step(1.0f / 60, 10, 10); });
     world->SetContactListener(listener);
-    times.report(state);
     counters.report(state);
 }
 
-// One run of the same texture and blend mode, as the engine batches.
-struct Batch {
-    SDL_Texture* texture;
-    SDL_BlendMode blend;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-};
+// The floor's one SDL_RenderGeometry call for a texture and blend mode: every quad the engine drew with
+// that pair, joined.
+using Batch = renderprobe::GeometryCall;
 
 // The heavy stage in HD on the GL renderer, held still (the director paused) so that every frame
 // draws the same picture; the quads of one frame recorded, gathered into one batch per texture.
@@ -206,37 +202,32 @@ void addMemoryCounters(benchmark::State& state, const DrawnStage& drawn) {
         static_cast<double>(renderprobe::livePictureTextures(drawn.renderer->getSdlRenderer()));
 }
 
-void drawnFrame(benchmark::State& state) {
-    std::unique_ptr<DrawnStage> made = makeDrawnStage();
-    DrawnStage& drawn = *made;
-    if (!drawn.error.empty()) return state.SkipWithError(drawn.error.c_str());
-    FrameTimes times;
-    for (auto _ : state) {
-        times.start();
-        drawn.drawEngineFrame();
-        times.stop();
+// A fresh drawn stage with `drawFrame` timed on it, for the caller's counters; null (the benchmark
+// skipped) if the stage could not be made.
+std::unique_ptr<DrawnStage> timeDrawnStage(benchmark::State& state, void (DrawnStage::*drawFrame)()) {
+    std::unique_ptr<DrawnStage> drawn = makeDrawnStage();
+    if (!drawn->error.empty()) {
+        state.SkipWithError(drawn->error.c_str());
+        return nullptr;
     }
-    times.report(state);
-    state.counters["draw_calls"] = static_cast<double>(drawn.renderer->getFrameDrawCalls());
-    state.counters["batches"] = static_cast<double>(drawn.engineBatches);
-    state.counters["texture_blend_pairs"] = static_cast<double>(drawn.perTexture.size());
-    state.SetLabel("runs: " + drawn.batchOrder);
-    state.counters["molds"] = drawn.stage->molds();
-    addMemoryCounters(state, drawn);
+    timeFrames(state, [&] { (drawn.get()->*drawFrame)(); });
+    return drawn;
+}
+
+void drawnFrame(benchmark::State& state) {
+    std::unique_ptr<DrawnStage> drawn = timeDrawnStage(state, &DrawnStage::drawEngineFrame);
+    if (!drawn) return;
+    state.counters["draw_calls"] = static_cast<double>(drawn->renderer->getFrameDrawCalls());
+    state.counters["batches"] = static_cast<double>(drawn->engineBatches);
+    state.counters["texture_blend_pairs"] = static_cast<double>(drawn->perTexture.size());
+    state.SetLabel("runs: " + drawn->batchOrder);
+    state.counters["molds"] = drawn->stage->molds();
+    addMemoryCounters(state, *drawn);
 }
 
 void rawGeometry(benchmark::State& state) {
-    std::unique_ptr<DrawnStage> made = makeDrawnStage();
-    DrawnStage& drawn = *made;
-    if (!drawn.error.empty()) return state.SkipWithError(drawn.error.c_str());
-    FrameTimes times;
-    for (auto _ : state) {
-        times.start();
-        drawn.drawRawFrame();
-        times.stop();
-    }
-    times.report(state);
-    state.counters["draw_calls"] = static_cast<double>(drawn.perTexture.size());
+    std::unique_ptr<DrawnStage> drawn = timeDrawnStage(state, &DrawnStage::drawRawFrame);
+    if (drawn) state.counters["draw_calls"] = static_cast<double>(drawn->perTexture.size());
 }
 
 void registerBenchmarks() {

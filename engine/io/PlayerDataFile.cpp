@@ -23,7 +23,10 @@ bool pathExists(const std::string& path) {
 std::string keepDamagedFile(const std::string& path) {
     constexpr int kMaxKept = 1000;
     for (int index = 0; index < kMaxKept; ++index) {
-        std::string candidate = path + ".bad" + (index == 0 ? std::string() : "." + std::to_string(index));
+        // Appended piece by piece: GCC 12 at -O3 wrongly reports an overlapping copy (-Wrestrict)
+        // when a literal is put in front of a temporary string ("." + std::to_string(index)).
+        std::string candidate = path + ".bad";
+        if (index > 0) candidate.append(".").append(std::to_string(index));
         if (pathExists(candidate)) continue;
         if (std::rename(path.c_str(), candidate.c_str()) == 0) return candidate;
         logError("files", "cannot keep damaged %s as %s: %s", path.c_str(), candidate.c_str(),

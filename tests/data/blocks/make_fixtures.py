@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Writes the small atlases, pictures and font of the building-block and dialog tests (flat colours,
-exact sizes), so that their golden pictures do not change with the game's art.
+exact sizes), so that their golden pictures do not change with the game's art. Drawn with the stage
+select fixtures' helpers.
 
 Run from this folder after changing a frame; the outputs are committed.
 """
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "stageselect", "art"))
+import make_fixtures as art  # noqa: E402
 
 FRAMES = {  # name: (x, y, w, h, colour)
     "gun_base.png": (0, 0, 20, 12, (128, 128, 128, 255)),
@@ -36,21 +40,6 @@ GLYPH = (12, 16)
 GLYPH_IDS = list(range(33, 127)) + list(range(0x3041, 0x3100))
 
 
-def png(name, w, h, colour_at):
-    rows = b""
-    for y in range(h):
-        rows += b"\0" + b"".join(bytes(colour_at(x, y)) for x in range(w))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    head = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
-    with open(name, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(rows, 9))
-                  + chunk(b"IEND", b""))
-
-
 def quadrant(x, y):
     left, top = x < 50, y < 50
     if top:
@@ -70,41 +59,6 @@ def atlas_colour(x, y, frames=FRAMES):
             edge = x in (fx, fx + fw - 1) or y in (fy, fy + fh - 1)
             return tuple(c // 2 for c in colour[:3]) + (255,) if edge else colour
     return (0, 0, 0, 0)
-
-
-def plist(name, texture, size, frames):
-    entries = ""
-    for frame, (x, y, w, h, _) in frames.items():
-        entries += f"""        <key>{frame}</key>
-        <dict>
-            <key>aliases</key><array/>
-            <key>spriteOffset</key><string>{{0,0}}</string>
-            <key>spriteSize</key><string>{{{w},{h}}}</string>
-            <key>spriteSourceSize</key><string>{{{w},{h}}}</string>
-            <key>textureRect</key><string>{{{{{x},{y}}},{{{w},{h}}}}}</string>
-            <key>textureRotated</key><false/>
-        </dict>
-"""
-    with open(name, "w") as out:
-        out.write(f"""<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-    <key>frames</key>
-    <dict>
-{entries}    </dict>
-    <key>metadata</key>
-    <dict>
-        <key>format</key><integer>3</integer>
-        <key>pixelFormat</key><string>RGBA8888</string>
-        <key>premultiplyAlpha</key><false/>
-        <key>realTextureFileName</key><string>{texture}</string>
-        <key>size</key><string>{{{size[0]},{size[1]}}}</string>
-        <key>textureFileName</key><string>{texture}</string>
-    </dict>
-</dict>
-</plist>
-""")
 
 
 def dialog_background(x, y):
@@ -136,16 +90,16 @@ def box_font(name, page):
                      f"xadvance={width + 1} page=0 chnl=15")
     with open(name, "w") as out:
         out.write("\n".join(lines) + "\n")
-    png(page, width, height, box_glyph)
+    art.png(page, width, height, box_glyph)
 
 
-png("blocks.png", 256, 224, atlas_colour)
-plist("blocks.plist", "blocks.png", (256, 224), FRAMES)
-png("other.png", 8, 8, lambda x, y: (200, 100, 0, 255))
-plist("other.plist", "other.png", (8, 8), {"dot.png": (0, 0, 8, 8, None)})
-png("dlg_bg.png", 40, 40, dialog_background)
+art.png("blocks.png", 256, 224, atlas_colour)
+art.write_sheet("blocks.plist", "blocks.png", (256, 224), FRAMES)
+art.png("other.png", 8, 8, lambda x, y: (200, 100, 0, 255))
+art.write_sheet("other.plist", "other.png", (8, 8), {"dot.png": (0, 0, 8, 8, None)})
+art.png("dlg_bg.png", 40, 40, dialog_background)
 # The dialog catalog's own names for the same kind of content.
-png("bg_cmn_dlg.png", 40, 40, dialog_background)
-png("tutorial.png", 300, 120, frames_colour(STORY_FRAMES))
-plist("tutorial.plist", "tutorial.png", (300, 120), STORY_FRAMES)
+art.png("bg_cmn_dlg.png", 40, 40, dialog_background)
+art.png("tutorial.png", 300, 120, frames_colour(STORY_FRAMES))
+art.write_sheet("tutorial.plist", "tutorial.png", (300, 120), STORY_FRAMES)
 box_font("RM_32_WH_BK.fnt", "box_font.png")

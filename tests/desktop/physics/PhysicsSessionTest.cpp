@@ -25,6 +25,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "tests/engine/render/OffscreenVideo.h"
 #include "tests/game/CatalogReset.h"
 
 namespace desktop {
@@ -188,14 +189,8 @@ TEST_F(PhysicsSessionTest, OtherKeysAreLeftToTheRunner) {
 }
 
 // The overlay between the director and a real renderer, drawing the physics scene.
-class FrameStatsOverlayTest : public PhysicsSessionTest {
+class FrameStatsOverlayTest : public engine::test::WithOffscreenVideo<PhysicsSessionTest> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-
     void SetUp() override {
         PhysicsSessionTest::SetUp();
         engine::RendererOptions options;

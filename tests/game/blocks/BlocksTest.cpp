@@ -20,7 +20,7 @@ void BlocksTest::SetUp() {
 }
 
 void BlocksTest::TearDown() {
-    beneath_ = nullptr;
+    beneath_.release();
     harness_.reset();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
@@ -39,14 +39,7 @@ engine::Scene* BlocksTest::runEmptyScene() {
 }
 
 int* BlocksTest::countTouchesBeneath() {
-    beneath_ = engine::EventListenerTouchOneByOne::create();
-    beneath_->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-        ++beneathCount_;
-        return true;
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(beneath_.get(),
-                                                                                             1);
-    return &beneathCount_;
+    return beneath_.listen();
 }
 
 }  // namespace blockstest

@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/RefPtr.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "tests/game/TouchesBeneath.h"
 
 namespace blockstest {
 
@@ -32,8 +31,7 @@ protected:
 
 private:
     std::unique_ptr<engine::HeadlessHarness> harness_;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> beneath_;
-    int beneathCount_ = 0;
+    gametest::TouchesBeneath beneath_;
 };
 
 }  // namespace blockstest

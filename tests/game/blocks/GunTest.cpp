@@ -26,6 +26,16 @@ void expectSweep(DirectionUpdater* updater, const SweepCase* cases, size_t count
     }
 }
 
+// An updater that turns on round and round (0 to 360 degrees) at twice the default speed.
+DirectionUpdater* continuousTurnAtTwiceTheSpeed() {
+    DirectionUpdater* turn = DirectionUpdater::create();
+    turn->setIsTurn(false);
+    turn->setMinAngle(0);
+    turn->setMaxAngle(360);
+    turn->setSpeedScale(2);
+    return turn;
+}
+
 class GunTest : public BlocksTest {};
 
 TEST_F(GunTest, DefaultSweepGoesThroughStraightDownEveryThreeSeconds) {
@@ -39,11 +49,7 @@ TEST_F(GunTest, DefaultSweepGoesThroughStraightDownEveryThreeSeconds) {
 }
 
 TEST_F(GunTest, ContinuousTurnWrapsAtTheRange) {
-    DirectionUpdater* turn = DirectionUpdater::create();
-    turn->setIsTurn(false);
-    turn->setMinAngle(0);
-    turn->setMaxAngle(360);
-    turn->setSpeedScale(2);
+    DirectionUpdater* turn = continuousTurnAtTwiceTheSpeed();
     const SweepCase cases[] = {{0.5, 120}, {1.25, 300}, {1.5, 0}, {1.75, 60}};
     expectSweep(turn, cases, std::size(cases));
     EXPECT_FLOAT_EQ(turn->getRadian(), 60 * 0.017453292f);
@@ -60,11 +66,7 @@ TEST_F(GunTest, EmptyRangeHoldsTheOneAngleAndSaysSo) {
 }
 
 TEST_F(GunTest, StepCountDoesNotWrapOnLongRuns) {
-    DirectionUpdater* turn = DirectionUpdater::create();
-    turn->setIsTurn(false);
-    turn->setMinAngle(0);
-    turn->setMaxAngle(360);
-    turn->setSpeedScale(2);
+    DirectionUpdater* turn = continuousTurnAtTwiceTheSpeed();
     turn->update(1.0e7f);  // 2.4e9 steps: more than a 32-bit count holds
     int64_t steps = static_cast<int64_t>(static_cast<double>(1.0e7f) * 120.0 * 2.0);
     EXPECT_FLOAT_EQ(turn->getDegree(), static_cast<float>(steps % 360));

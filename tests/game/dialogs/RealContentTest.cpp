@@ -39,7 +39,7 @@ void RealContentTest::TearDown() {
     for (const auto& listener : listeners_)
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
     listeners_.clear();
-    beneath_ = nullptr;
+    beneath_.release();
     scene_ = nullptr;
     harness_.reset();
     gametest::resetCatalogsAndStore();
@@ -78,14 +78,7 @@ int RealContentTest::eventCount(const std::string& name) const {
 }
 
 int* RealContentTest::countTouchesBeneath() {
-    beneath_ = engine::EventListenerTouchOneByOne::create();
-    beneath_->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-        ++beneathCount_;
-        return true;
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(beneath_.get(),
-                                                                                             1);
-    return &beneathCount_;
+    return beneath_.listen();
 }
 
 size_t RealContentTest::gameLogged(const std::string& part) const {

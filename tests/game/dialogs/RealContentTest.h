@@ -9,9 +9,9 @@
 #include "engine/core/Device.h"
 #include "engine/core/RefPtr.h"
 #include "engine/input/EventListenerCustom.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHarness.h"
+#include "tests/game/TouchesBeneath.h"
 
 namespace dialogstest {
 
@@ -48,8 +48,7 @@ private:
     std::vector<engine::RefPtr<engine::EventListenerCustom>> listeners_;
     std::map<std::string, int> counts_;
     std::vector<std::string> order_;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> beneath_;
-    int beneathCount_ = 0;
+    gametest::TouchesBeneath beneath_;
 };
 
 }  // namespace dialogstest

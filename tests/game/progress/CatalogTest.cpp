@@ -21,10 +21,6 @@ using engine::Device;
 using engine::Language;
 using Strings = std::vector<std::string>;
 
-StageData* stage(const std::string& id) {
-    return AreaHolder::getInstance()->getStageByID(id);
-}
-
 Strings names(const std::vector<StageData*>& stages) {
     Strings result;
     for (StageData* s : stages) result.push_back(s->getName());

@@ -14,16 +14,6 @@ namespace {
 
 using Damaged = ProgressTest;
 
-engine::Settings* settings() {
-    return engine::Settings::getInstance();
-}
-MoldType* type(const char* key) {
-    return MoldTypeHolder::getInstance()->getTypeByKey(key);
-}
-StageData* stage(const char* id) {
-    return AreaHolder::getInstance()->getStageByID(id);
-}
-
 const char* kArrayPlist =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array><true/></array></plist>\n";
 

@@ -12,10 +12,6 @@ namespace {
 
 using Growth = ProgressTest;
 
-engine::Settings* settings() {
-    return engine::Settings::getInstance();
-}
-
 // The random number that follows `draws` draws after seeding.
 uint32_t nextAfter(uint32_t seed, int64_t draws) {
     engine::Random::seed(seed);

@@ -17,16 +17,6 @@ namespace {
 
 using Persistence = ProgressTest;
 
-MoldType* type(const char* key) {
-    return MoldTypeHolder::getInstance()->getTypeByKey(key);
-}
-StageData* stage(const char* id) {
-    return AreaHolder::getInstance()->getStageByID(id);
-}
-engine::Settings* settings() {
-    return engine::Settings::getInstance();
-}
-
 std::vector<std::string> entries(const std::string& directory) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {

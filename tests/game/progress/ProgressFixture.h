@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/io/PropertyMap.h"
+#include "engine/io/Settings.h"
 #include "engine/testing/HeadlessHarness.h"
 
 namespace progress_test {
@@ -49,5 +50,20 @@ private:
 };
 
 using gametest::resetCatalogsAndStore;
+
+// The settings store, for short.
+inline engine::Settings* settings() {
+    return engine::Settings::getInstance();
+}
+// The catalogs' entries by key or id (null when there is none).
+inline MoldType* type(const std::string& key) {
+    return MoldTypeHolder::getInstance()->getTypeByKey(key);
+}
+inline AreaData* area(const std::string& id) {
+    return AreaHolder::getInstance()->getAreaByID(id);
+}
+inline StageData* stage(const std::string& id) {
+    return AreaHolder::getInstance()->getStageByID(id);
+}
 
 }  // namespace progress_test

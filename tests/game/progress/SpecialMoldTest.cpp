@@ -11,13 +11,6 @@
 namespace progress_test {
 namespace {
 
-engine::Settings* settings() {
-    return engine::Settings::getInstance();
-}
-MoldType* type(const char* key) {
-    return MoldTypeHolder::getInstance()->getTypeByKey(key);
-}
-
 // Types are judged in key order: king, mold, pink, sky. The first game is played; one growth minute
 // is due when the store runs updateMold.
 class SpecialMold : public ProgressTest {

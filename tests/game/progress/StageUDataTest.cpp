@@ -15,9 +15,6 @@ using Records = ProgressTest;
 using engine::Device;
 using engine::Language;
 
-StageData* stage(const char* id) {
-    return AreaHolder::getInstance()->getStageByID(id);
-}
 StageUData* record(const char* id) {
     return GameData::getInstance()->getOrCreate(stage(id));
 }

@@ -18,16 +18,6 @@ using Store = ProgressTest;
 using engine::Device;
 using engine::Language;
 
-MoldType* type(const char* key) {
-    return MoldTypeHolder::getInstance()->getTypeByKey(key);
-}
-AreaData* area(const char* id) {
-    return AreaHolder::getInstance()->getAreaByID(id);
-}
-StageData* stage(const char* id) {
-    return AreaHolder::getInstance()->getStageByID(id);
-}
-
 std::vector<std::string> keys(const std::vector<MoldType*>& types) {
     std::vector<std::string> result;
     for (MoldType* t : types) result.push_back(t->getName());

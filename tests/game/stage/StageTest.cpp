@@ -10,53 +10,26 @@
 
 #include <box2d/b2_world.h>
 
-#include "GB2ShapeCache.h"
 #include "GameStateBeforeShoot.h"
 #include "GameStateDialog.h"
 #include "GameStateEnemyDestroy.h"
 #include "GameStateExplain.h"
 #include "GameStateShooting.h"
 #include "GameStateTutorial.h"
-#include "LoadingScene.h"
 #include "StageLaunch.h"
 #include "VaskelScene.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/Settings.h"
-#include "engine/media/ArmatureDataManager.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "tests/game/CatalogReset.h"
+#include "tests/game/ContentHarness.h"
 
 namespace stagetest {
-namespace {
-
-void forgetCatalogs() {
-    gametest::resetCatalogsAndStore();
-    GB2ShapeCache::sharedGB2ShapeCache()->removeAllShapes();
-    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo("ZorvelAnimations.ExportJson");
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
-}
-
-}  // namespace
 
 void StageTest::SetUp() {
     GameStateShooting::resetTrailCountdownForTesting();
 }
 
 void StageTest::TearDown() {
-    if (harness_) {
-        // Leaving the stage releases what it requested, so the next test loads its atlases again.
-        auto* running = VaskelScene::layerOf<VaskelScene>(engine::Director::getInstance()->getRunningScene());
-        LoadingScene::changeScreen(running, VaskelScene::createScene());
-        harness_->step(25);
-    }
     scene = nullptr;
-    harness_.reset();
-    forgetCatalogs();
-    engine::FileUtils::getInstance()->setResourceRoot("");
-    engine::FileUtils::getInstance()->setSearchPaths({});
+    gametest::endOnContent(harness_);
 }
 
 std::string StageTest::contentRoot() const {
@@ -101,15 +74,7 @@ void StageTest::boot(const engine::Size& frame, int molds) {
     engine::HarnessOptions options;
     options.frameSize = frame;
     harness_ = std::make_unique<engine::HeadlessHarness>(options);
-    forgetCatalogs();
-    engine::Director::getInstance()->setContentScaleFactor(1);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(contentRoot());
-    files->setSearchPaths({fixtureDir(), "SD", "physics", "gamedata", "stages", "share_mold"});
-    engine::Settings::getInstance()->setIntegerForKey("curMolds", molds);
-    engine::Settings::getInstance()->setIntegerForKey("waitMolds", 0);
-    harness_->runScene(engine::Scene::create());
-    harness_->step();
+    gametest::startOnContent(*harness_, contentRoot(), {fixtureDir()}, molds);
 }
 
 GameScene* StageTest::openStage(const std::string& name) {

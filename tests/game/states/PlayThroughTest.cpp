@@ -27,14 +27,7 @@ TEST_F(PlayThroughTest, OneShotKnocksTheRobotOffItsPinAndTheClearIsStoredByNext)
     ASSERT_NE(clear->getStarNode(), nullptr);
     harness().tap(engine::Point(160, kStarDialogTapY));
     harness().step(20);
-    harness().tap(engine::Point(160, kNextTapY));
-    harness().step(40);
-    engine::PropertyMap records = engine::readMapFromFile(harness().writableDir() + GameData::kUserDataFile);
-    ASSERT_TRUE(records.contains("area1/4"));
-    EXPECT_EQ(records.get("area1/4").asMap().get("bestMoldNum").asInt(), 1);
-    GameScene* next = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getStage()->getID(), "area1/5");
+    tapNextAndExpectTheClearStoredAndTheNextStage();
 }
 
 // A stage without star conditions: no star can be won, so no star dialog; the run still beats the
@@ -62,7 +55,7 @@ TEST_F(PlayThroughTest, AClearWithoutConditionsShowsTheBannerAndStoresTheRunWith
     EXPECT_EQ(clear->getStarNode(), nullptr);
     EXPECT_FALSE(clear->isUpdateStar());
     EXPECT_TRUE(clear->isUpdateBest());
-    harness().tap(engine::Point(160, 180));  // next
+    harness().tap(engine::Point(160, kNextTapY));
     harness().step(40);
     engine::PropertyMap records = engine::readMapFromFile(harness().writableDir() + GameData::kUserDataFile);
     ASSERT_TRUE(records.contains("area1/4"));

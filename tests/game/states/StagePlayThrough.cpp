@@ -5,6 +5,8 @@
 #include "GameStateExplain.h"
 #include "OneShotStage.h"
 #include "StageLaunch.h"
+#include "engine/io/PlistReader.h"
+#include "vaskel/GameData.h"
 
 namespace stagetest {
 
@@ -42,6 +44,17 @@ GameStateClear* StagePlayThrough::playOneShotToClear() {
         return nullptr;
     }
     return dynamic_cast<GameStateClear*>(scene->getCurrentState());
+}
+
+void StagePlayThrough::tapNextAndExpectTheClearStoredAndTheNextStage() {
+    harness().tap(engine::Point(160, kNextTapY));
+    harness().step(40);
+    engine::PropertyMap records = engine::readMapFromFile(harness().writableDir() + GameData::kUserDataFile);
+    ASSERT_TRUE(records.contains("area1/4"));
+    EXPECT_EQ(records.get("area1/4").asMap().get("bestMoldNum").asInt(), 1);
+    GameScene* next = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getStage()->getID(), "area1/5");
 }
 
 }  // namespace stagetest

@@ -23,6 +23,9 @@ protected:
     // Writes the one-shot stage as "area1-4", taps start on its panel, shoots once two frames later
     // and steps until the clear has begun; null (with a failure) if any step did not happen.
     GameStateClear* playOneShotToClear();
+    // Taps Next once the one-shot clear's buttons show: the run of one mold is stored for "area1/4"
+    // and the next stage, "area1/5", opens.
+    void tapNextAndExpectTheClearStoredAndTheNextStage();
 };
 
 template <typename T>

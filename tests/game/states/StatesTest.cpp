@@ -1,42 +1,18 @@
 #include "StatesTest.h"
 
-#include "GB2ShapeCache.h"
-#include "LoadingScene.h"
 #include "StageLaunch.h"
 #include "VaskelScene.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "tests/game/CatalogReset.h"
+#include "tests/game/ContentHarness.h"
 #include "vaskel/GameData.h"
 
 namespace statestest {
-namespace {
-
-void forgetCatalogs() {
-    gametest::resetCatalogsAndStore();
-    GB2ShapeCache::sharedGB2ShapeCache()->removeAllShapes();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
-}
-
-}  // namespace
-
-void StatesTest::SetUp() {}
 
 void StatesTest::TearDown() {
-    if (harness_) {
-        auto* running = VaskelScene::layerOf<VaskelScene>(engine::Director::getInstance()->getRunningScene());
-        LoadingScene::changeScreen(running, VaskelScene::createScene());
-        harness_->step(25);
-    }
     scene = nullptr;
-    harness_.reset();
-    forgetCatalogs();
-    engine::FileUtils::getInstance()->setResourceRoot("");
-    engine::FileUtils::getInstance()->setSearchPaths({});
+    gametest::endOnContent(harness_);
 }
 
 void StatesTest::boot(engine::Language language, int molds) {
@@ -44,15 +20,7 @@ void StatesTest::boot(engine::Language language, int molds) {
     options.frameSize = engine::Size(320, 568);
     options.language = language;
     harness_ = std::make_unique<engine::HeadlessHarness>(options);
-    forgetCatalogs();
-    engine::Director::getInstance()->setContentScaleFactor(1);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(std::string(ZORVEL_SOURCE_DIR) + "/assets");
-    files->setSearchPaths({"SD", "physics", "gamedata", "stages", "share_mold"});
-    engine::Settings::getInstance()->setIntegerForKey("curMolds", molds);
-    engine::Settings::getInstance()->setIntegerForKey("waitMolds", 0);
-    harness_->runScene(engine::Scene::create());
-    harness_->step();
+    gametest::startOnContent(*harness_, std::string(ZORVEL_SOURCE_DIR) + "/assets", {}, molds);
 }
 
 GameScene* StatesTest::openStage(const std::string& name) {

@@ -18,7 +18,6 @@ namespace statestest {
 // catalogs, the store and the caches fresh for each test. The player holds 10 molds.
 class StatesTest : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     void boot(engine::Language language = engine::Language::English, int molds = 10);

@@ -95,9 +95,14 @@ def write_atlas(atlas, frames):
         return (0, 0, 0, 0)
 
     png(atlas + ".png", width, height, colour_at)
+    write_sheet(atlas + ".plist", atlas + ".png", (width, height), placed)
+
+
+def write_sheet(name, texture, size, frames):
+    """Writes the sprite sheet of `texture` (size in pixels) with its frames {name: (x, y, w, h, ...)}."""
     entries = ""
-    for name, (fx, fy, w, h, _) in placed.items():
-        entries += f"""        <key>{name}</key>
+    for frame, (fx, fy, w, h, *_) in frames.items():
+        entries += f"""        <key>{frame}</key>
         <dict>
             <key>aliases</key><array/>
             <key>spriteOffset</key><string>{{0,0}}</string>
@@ -107,11 +112,7 @@ def write_atlas(atlas, frames):
             <key>textureRotated</key><false/>
         </dict>
 """
-    with open(atlas + ".plist", "w") as out:
-        out.write(f"""<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
+    write_plist(name, f"""<dict>
     <key>frames</key>
     <dict>
 {entries}    </dict>
@@ -120,12 +121,21 @@ def write_atlas(atlas, frames):
         <key>format</key><integer>3</integer>
         <key>pixelFormat</key><string>RGBA8888</string>
         <key>premultiplyAlpha</key><false/>
-        <key>realTextureFileName</key><string>{atlas}.png</string>
-        <key>size</key><string>{{{width},{height}}}</string>
-        <key>textureFileName</key><string>{atlas}.png</string>
+        <key>realTextureFileName</key><string>{texture}</string>
+        <key>size</key><string>{{{size[0]},{size[1]}}}</string>
+        <key>textureFileName</key><string>{texture}</string>
     </dict>
 </dict>
-</plist>
+""")
+
+
+def write_plist(name, root):
+    """Writes an XML property list of the root element `root` (its lines, each ending in a newline)."""
+    with open(name, "w") as out:
+        out.write(f"""<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+{root}</plist>
 """)
 
 

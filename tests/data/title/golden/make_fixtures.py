@@ -133,14 +133,7 @@ def write_strings(name):
         <key>jp</key><string>{jp}</string>
     </dict>
 """ for key, (jp, en) in STRINGS.items())
-    with open(name, "w") as out:
-        out.write(f"""<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-{entries}</dict>
-</plist>
-""")
+    art.write_plist(name, f"<dict>\n{entries}</dict>\n")
 
 
 def write_mold_types(name):
@@ -157,14 +150,7 @@ def write_mold_types(name):
         </dict>
     </dict>
 """ for key, mold_id, _ in MOLDS)
-    with open(name, "w") as out:
-        out.write(f"""<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-{entries}</dict>
-</plist>
-""")
+    art.write_plist(name, f"<dict>\n{entries}</dict>\n")
 
 
 def main():

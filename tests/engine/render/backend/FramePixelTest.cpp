@@ -3,13 +3,14 @@
 // box, and nothing else. Every atlas pixel has its own colour, so a pixel taken from a neighbour, a
 // turn the wrong way or an offset off by one shows.
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
 
+#include "OffscreenVideo.h"
 #include "RenderTestSupport.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/SdlFrameRenderer.h"
@@ -132,30 +133,39 @@ void PrintTo(const PixelCase& c, std::ostream* out) {
     *out << c.backend << " format " << c.format << " " << c.frame.name;
 }
 
-class FramePixelTest : public RenderTest, public ::testing::WithParamInterface<PixelCase> {
+class FramePixelTest : public WithOffscreenVideo<RenderTest>,
+                       public ::testing::WithParamInterface<PixelCase> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // Starts the case's renderer at the target's size (skipping a backend that does not start here)
+    // and loads the pixel atlas with the case's sheet format.
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
+        const PixelCase& c = GetParam();
+        RendererOptions options;
+        options.framePixels = Size(kTarget, kTarget);
+        options.hidden = true;
+        options.backend = c.backend;
+        renderer_ = SdlFrameRenderer::create(options);
+        ASSERT_TRUE(renderer_);
+        if (renderer_->getBackendName() != c.backend)
+            GTEST_SKIP() << "the " << c.backend << " renderer does not start here";
+        setContentScale(1);
+        writePng("pixels.png", kAtlasSize, kAtlasSize, atlasPixel);
+        std::ofstream(dir() + "pixels.plist") << sheet(c.format);
+        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pixels.plist"));
     }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    void TearDown() override {
+        renderer_.reset();
+        RenderTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<SdlFrameRenderer> renderer_;
 };
 
 TEST_P(FramePixelTest, ShowsExactlyTheAtlasRectangle) {
     const PixelCase& c = GetParam();
-    RendererOptions options;
-    options.framePixels = Size(kTarget, kTarget);
-    options.hidden = true;
-    options.backend = c.backend;
-    std::unique_ptr<SdlFrameRenderer> renderer = SdlFrameRenderer::create(options);
-    ASSERT_TRUE(renderer);
-    if (renderer->getBackendName() != c.backend)
-        GTEST_SKIP() << "the " << c.backend << " renderer does not start here";
-    setContentScale(1);
-    writePng("pixels.png", kAtlasSize, kAtlasSize, atlasPixel);
-    std::ofstream(dir() + "pixels.plist") << sheet(c.format);
-    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pixels.plist"));
-
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(c.frame.name);
     ASSERT_TRUE(sprite);
     ASSERT_EQ(sprite->getContentSize(), Size(c.frame.sourceWidth, c.frame.sourceHeight));
@@ -190,18 +200,6 @@ class TurnedFramePixelTest : public FramePixelTest {};
 // Mirrored and turned frames still show their atlas pixels one for one, each where the turn takes it.
 TEST_P(TurnedFramePixelTest, ShowsTheAtlasRectangleTurned) {
     const PixelCase& c = GetParam();
-    RendererOptions options;
-    options.framePixels = Size(kTarget, kTarget);
-    options.hidden = true;
-    options.backend = c.backend;
-    std::unique_ptr<SdlFrameRenderer> renderer = SdlFrameRenderer::create(options);
-    ASSERT_TRUE(renderer);
-    if (renderer->getBackendName() != c.backend)
-        GTEST_SKIP() << "the " << c.backend << " renderer does not start here";
-    setContentScale(1);
-    writePng("pixels.png", kAtlasSize, kAtlasSize, atlasPixel);
-    std::ofstream(dir() + "pixels.plist") << sheet(c.format);
-    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pixels.plist"));
 
     const FrameCase& f = c.frame;
     // Both sides of each box are even or both odd, so the centre below keeps every turn on whole pixels.

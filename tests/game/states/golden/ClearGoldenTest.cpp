@@ -5,9 +5,7 @@
 #include "GameStateClear.h"
 #include "GoldenPicture.h"
 #include "StagePlayThrough.h"
-#include "engine/io/PlistReader.h"
 #include "engine/scene/Director.h"
-#include "vaskel/GameData.h"
 
 namespace stagetest {
 namespace {
@@ -39,14 +37,7 @@ TEST_F(ClearGoldenTest, StarDialogBannerAndButtonsOfThePlayThrough) {
     expectPicture("clear-banner");
     harness().step(40);
     expectPicture("clear-buttons");
-    harness().tap(engine::Point(160, kNextTapY));
-    harness().step(40);
-    engine::PropertyMap records = engine::readMapFromFile(harness().writableDir() + GameData::kUserDataFile);
-    ASSERT_TRUE(records.contains("area1/4"));
-    EXPECT_EQ(records.get("area1/4").asMap().get("bestMoldNum").asInt(), 1);
-    GameScene* next = VaskelScene::layerOf<GameScene>(engine::Director::getInstance()->getRunningScene());
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getStage()->getID(), "area1/5");
+    tapNextAndExpectTheClearStoredAndTheNextStage();
 }
 
 }  // namespace

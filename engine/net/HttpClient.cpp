@@ -82,16 +82,18 @@ HttpClient* HttpClient::getInstance() {
 HttpClient::HttpClient() {
     // Answers go through the queue, so it must outlive this client at exit.
     MainThreadQueue::getInstance();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
 HttpClient::~HttpClient() {
     shutdown();
-    curl_global_cleanup();
+    if (curlStarted_) curl_global_cleanup();
 }
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
+    // Started with the first request: its TLS libraries' set-up costs a few MiB a game that sends
+    // nothing need not hold.
+    if (!curlStarted_) curlStarted_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     std::string reason = refusal(request->getUrl());
     if (!reason.empty()) {
         logWarning("http", "request to %s not sent: %s", request->getUrl().c_str(), reason.c_str());

@@ -86,7 +86,8 @@ private:
     // Jobs the worker gave up at shutdown; released by the shutting-down thread.
     std::vector<Job> abandoned_;
     std::atomic<bool> stopping_{false};
-    void* multi_ = nullptr;  // the worker's CURLM, woken by shutdown
+    bool curlStarted_ = false;  // curl_global_init done (main thread, first send)
+    void* multi_ = nullptr;     // the worker's CURLM, woken by shutdown
     std::thread worker_;
 };
 

@@ -57,15 +57,20 @@ RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer) {
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     targets_.push_back(RenderTarget{nullptr, w, h, 1});
     SDL_RendererInfo info{};
-    copiesExactQuads_ =
+    bool software =
         renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    copiesExactQuads_ = software;
+    if (renderer_ && !software) {
+        flushGl_ = reinterpret_cast<GlFlush>(SDL_GL_GetProcAddress("glFlush"));
+        if (!flushGl_) logWarning(kTag, "glFlush is not found; drawing may pile up in the driver");
+    }
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
 
 void RenderContext::drawQuad(Texture* texture, const Quad& quad, BlendMode blend,
                              const AffineTransform& transform) {
-    beginRun(texture, blend);
+    beginRun(texture, blend, quad.size());
     if (texture && !runTexture_) return;
     int base = static_cast<int>(vertices_.size());
     appendVertices(quad.data(), quad.size(), transform);
@@ -74,12 +79,16 @@ void RenderContext::drawQuad(Texture* texture, const Quad& quad, BlendMode blend
 
 void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, size_t count, BlendMode blend,
                                   const AffineTransform& transform) {
-    if (count < 3) return;
-    beginRun(texture, blend);
-    if (texture && !runTexture_) return;
-    int base = static_cast<int>(vertices_.size());
-    appendVertices(vertices, count - count % 3, transform);
-    for (size_t i = 0; i < count - count % 3; ++i) indices_.push_back(base + static_cast<int>(i));
+    const size_t used = count - count % 3;
+    // Whole triangles, one slice at a time.
+    for (size_t first = 0; first < used; first += kVerticesPerSend) {
+        const size_t slice = std::min(kVerticesPerSend, used - first);
+        beginRun(texture, blend, slice);
+        if (texture && !runTexture_) return;
+        int base = static_cast<int>(vertices_.size());
+        appendVertices(vertices + first, slice, transform);
+        for (size_t i = 0; i < slice; ++i) indices_.push_back(base + static_cast<int>(i));
+    }
 }
 
 void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, size_t count, const int* indices,
@@ -92,16 +101,17 @@ void RenderContext::drawTriangles(Texture* texture, const Vertex* vertices, size
             return;
         }
     }
-    beginRun(texture, blend);
+    beginRun(texture, blend, count);
     if (texture && !runTexture_) return;
     int base = static_cast<int>(vertices_.size());
     appendVertices(vertices, count, transform);
     for (size_t i = 0; i < used; ++i) indices_.push_back(base + indices[i]);
 }
 
-void RenderContext::beginRun(Texture* texture, BlendMode blend) {
+void RenderContext::beginRun(Texture* texture, BlendMode blend, size_t count) {
     SDL_Texture* sdlTexture = texture ? texture->getSdlTexture() : nullptr;
-    if (!vertices_.empty() && (sdlTexture != runTexture_ || blend != runBlend_)) flush();
+    const bool sameRun = sdlTexture == runTexture_ && blend == runBlend_;
+    if (!vertices_.empty() && (!sameRun || vertices_.size() + count > kVerticesPerSend)) flush();
     runTexture_ = sdlTexture;
     runBlend_ = blend;
 }
@@ -133,8 +143,18 @@ void RenderContext::flush() {
         sendTriangles(indices_.data(), indices_.size());
     }
     ++drawCalls_;
+    // SDL and the GL draw one vertex per index.
+    verticesSinceDriverFlush_ += indices_.size();
     vertices_.clear();
     indices_.clear();
+    if (verticesSinceDriverFlush_ >= kVerticesPerSend) flushDriver();
+}
+
+void RenderContext::flushDriver() {
+    flush();
+    if (renderer_) SDL_RenderFlush(renderer_);  // SDL checks no renderer here
+    if (flushGl_) flushGl_();
+    verticesSinceDriverFlush_ = 0;
 }
 
 void RenderContext::sendTriangles(const int* indices, size_t count) {

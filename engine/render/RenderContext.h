@@ -24,8 +24,16 @@ class Texture;
 // Positions are given in the submitting node's space with the transform that `draw` received, which
 // maps that space to the current target's points; the context maps points to the target's pixels.
 // One context exists per SDL renderer (RenderDevice owns it); buffers are reused between frames.
+//
+// Geometry goes to the driver in bounded slices: a run is sent whenever it holds
+// kVerticesPerSend vertices, and the driver is flushed once as many have been sent since its last
+// flush. A software GL (llvmpipe) bins every triangle of a frame before it draws any, so a bake of
+// hundreds of thousands of triangles would otherwise hold them all at once, in SDL's command queue,
+// the GL's vertex buffers and its bins, and that memory stays with the process.
 class RenderContext {
 public:
+    static constexpr size_t kVerticesPerSend = 12288;
+
     explicit RenderContext(SDL_Renderer* renderer);
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
@@ -42,6 +50,8 @@ public:
                        size_t indexCount, BlendMode blend, const AffineTransform& transform);
     // Sends what is collected to SDL.
     void flush();
+    // Sends what is collected and has SDL and the GL driver start on every command given so far.
+    void flushDriver();
     // A texture is about to be destroyed: geometry still waiting for it is sent first.
     void textureGoing(SDL_Texture* texture);
 
@@ -61,8 +71,9 @@ public:
     void pushClipRect(const Rect& pointsRect);
     void popClipRect();
 
-    // Runs sent to SDL since the context was made: one SDL_RenderGeometry each, except that on the
-    // software renderer a run's exact quads go as copies (see QuadCopy).
+    // Sends to SDL since the context was made: one SDL_RenderGeometry per run (per slice of a run
+    // beyond kVerticesPerSend vertices), except that on the software renderer a run's exact quads go
+    // as copies (see QuadCopy).
     uint64_t getDrawCalls() const { return drawCalls_; }
 
 private:
@@ -71,7 +82,9 @@ private:
         SDL_Rect pixels;
     };
 
-    void beginRun(Texture* texture, BlendMode blend);
+    // Starts or continues the run of `texture` and `blend` for `count` more vertices; sends the run
+    // so far first when they would take it past one slice.
+    void beginRun(Texture* texture, BlendMode blend, size_t count);
     // Sets the run's blend mode on SDL; a pair the renderer refuses draws as Alpha, logged once.
     void applyBlend();
     void sendTriangles(const int* indices, size_t count);
@@ -81,7 +94,11 @@ private:
     void appendVertices(const Vertex* vertices, size_t count, const AffineTransform& transform);
     void applyClip();
 
+    using GlFlush = void (*)();
+
     SDL_Renderer* renderer_;
+    GlFlush flushGl_ = nullptr;  // GL backends only
+    size_t verticesSinceDriverFlush_ = 0;
     std::vector<RenderTarget> targets_;
     std::vector<ClipEntry> clips_;
     std::vector<SDL_Vertex> vertices_;

@@ -45,10 +45,6 @@ SdlFrameRenderer::SdlFrameRenderer(const StartedRenderer& started, const Rendere
       backend_(started.backend),
       framePixels_(options.framePixels) {
     RenderDevice::getInstance().install(renderer_);
-    if (backend_ != "software") {
-        flushGl_ = reinterpret_cast<GlFlush>(SDL_GL_GetProcAddress("glFlush"));
-        if (!flushGl_) logWarning(kTag, "glFlush is not found; headless frames may pile up in the driver");
-    }
 }
 
 SdlFrameRenderer::~SdlFrameRenderer() {
@@ -133,7 +129,7 @@ void SdlFrameRenderer::endFrame() {
     SDL_RenderPresent(renderer_);
     // Headless (SDL's offscreen driver) the present swaps a pbuffer, which flushes nothing, and the GL
     // driver would keep every frame's commands and buffers; a window's swap flushes anyway.
-    if (flushGl_) flushGl_();
+    ctx.flushDriver();
 }
 
 void SdlFrameRenderer::presentFrameTexture() {

@@ -64,8 +64,6 @@ private:
     SDL_Surface* capture_ = nullptr;
     uint64_t drawCallsAtBegin_ = 0;
     uint64_t frameDrawCalls_ = 0;
-    using GlFlush = void (*)();
-    GlFlush flushGl_ = nullptr;  // GL backends only
 };
 
 }  // namespace engine

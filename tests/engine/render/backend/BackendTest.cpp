@@ -11,6 +11,7 @@
 #include "OffscreenVideo.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/DrawNode.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SdlFrameRenderer.h"
@@ -312,6 +313,67 @@ TEST_P(CustomBlendTest, GlBackendsComposeAnyPairAndOthersFallBackOncePerPair) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CustomBlendTest, ::testing::Values("software", "opengles2", "opengl"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Runs far longer than one send to the driver go in slices: every triangle drawn once (a half-clear
+// white blended twice would show), one draw call per slice.
+class LongRunTest : public BackendTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LongRunTest, EveryTriangleOfASlicedRunIsDrawnOnce) {
+    std::unique_ptr<SdlFrameRenderer> renderer = start(GetParam());
+    ASSERT_TRUE(renderer);
+    if (renderer->getBackendName() != GetParam())
+        GTEST_SKIP() << "the " << GetParam() << " renderer does not start here";
+    setContentScale(2);
+    const Color4F halfWhite(1, 1, 1, 0.5f);
+    Scene* scene = Scene::create();
+    DrawNode* squares = DrawNode::create();  // one list of triangles: 100 x 100 one-point squares
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            squares->drawSolidRect(Point(float(x), float(y)), Point(float(x + 1), float(y + 1)), halfWhite);
+        }
+    }
+    scene->addChild(squares);
+    for (int y = 0; y < 40; ++y) {  // and quads that continue the same run: 100 x 40 one-point sprites
+        for (int x = 0; x < 100; ++x) {
+            Sprite* dot = Sprite::create();
+            dot->setTextureRect(Rect(0, 0, 1, 1));
+            dot->setAnchorPoint(Point());
+            dot->setPosition(float(x), float(200 + y));
+            dot->setOpacity(128);
+            scene->addChild(dot);
+        }
+    }
+    Director* director = Director::getInstance();
+    director->setFrameRenderer(renderer.get());
+    director->runWithScene(scene);
+    renderer->captureNextFrame();
+    director->mainLoop(1.0f / 60);
+    director->setFrameRenderer(nullptr);
+    director->end();
+    SurfacePtr frame(SDL_ConvertSurfaceFormat(renderer->getCapture(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_TRUE(frame);
+
+    long wrong = 0;
+    auto check = [&](int fromY, int rows) {
+        for (int y = fromY; y < fromY + rows; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (colorDistance(pixelFromBottom(frame.get(), x, y), Color4B(128, 128, 128, 255)) > 1)
+                    ++wrong;
+            }
+        }
+    };
+    check(0, 200);
+    check(400, 80);
+    EXPECT_EQ(wrong, 0) << "pixels not blended exactly once";
+    EXPECT_EQ(pixelFromBottom(frame.get(), 200, 10), kBlack);
+    EXPECT_EQ(pixelFromBottom(frame.get(), 10, 300), kBlack);
+    const size_t vertices = 100 * 100 * 6 + 100 * 40 * 4;
+    const size_t perSend = RenderContext::kVerticesPerSend;
+    EXPECT_EQ(renderer->getFrameDrawCalls(), (vertices + perSend - 1) / perSend);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LongRunTest, ::testing::Values("software", "opengles2"),
                          [](const auto& info) { return std::string(info.param); });
 
 // SDL keeps the GL texture it shows a software window's frame through under this window data name.

@@ -13,6 +13,7 @@ namespace {
 bool geometryOn = false;
 bool decodesOn = false;
 std::vector<GeometryCall> geometry;
+std::vector<TargetClear> clears;
 std::vector<Decode> decodes;
 struct PictureTexture {
     SDL_Renderer* renderer;
@@ -34,6 +35,10 @@ void recordGeometry(bool on) {
 
 std::vector<GeometryCall> takeGeometry() {
     return std::exchange(geometry, {});
+}
+
+std::vector<TargetClear> takeClears() {
+    return std::exchange(clears, {});
 }
 
 void recordDecodes(bool on) {
@@ -78,13 +83,27 @@ extern "C" int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, 
     if (geometryOn) {
         GeometryCall call{texture, SDL_BLENDMODE_NONE, {vertices, vertices + vertexCount}, {}};
         if (indices) call.indices.assign(indices, indices + indexCount);
-        if (texture)
+        if (texture) {
             SDL_GetTextureBlendMode(texture, &call.blend);
-        else
+            SDL_GetTextureScaleMode(texture, &call.scaleMode);
+        } else {
             SDL_GetRenderDrawBlendMode(renderer, &call.blend);
+        }
+        call.target = SDL_GetRenderTarget(renderer);
         geometry.push_back(std::move(call));
     }
     return pass(renderer, texture, vertices, vertexCount, indices, indexCount);
+}
+
+extern "C" int SDL_RenderClear(SDL_Renderer* renderer) {
+    using Function = int (*)(SDL_Renderer*);
+    static const Function pass = real<Function>("SDL_RenderClear");
+    if (geometryOn) {
+        TargetClear clear{SDL_GetRenderTarget(renderer), {}, geometry.size()};
+        SDL_GetRenderDrawColor(renderer, &clear.color.r, &clear.color.g, &clear.color.b, &clear.color.a);
+        clears.push_back(clear);
+    }
+    return pass(renderer);
 }
 
 extern "C" SDL_Surface* IMG_Load_RW(SDL_RWops* source, int freeSource) {

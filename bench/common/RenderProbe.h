@@ -6,8 +6,9 @@
 
 // Watches the SDL calls the engine draws and decodes with, for benchmarks that compare the engine's
 // work with the raw calls it comes down to. Linked in, it stands in for SDL_RenderGeometry,
-// SDL_RenderClear, IMG_Load_RW, SDL_CreateTextureFromSurface and SDL_DestroyTexture in the whole program and
-// passes each call on to SDL. Nothing is recorded unless asked, so timed code pays one branch per call.
+// SDL_RenderClear, IMG_Load_RW, libpng's png_set_read_fn and png_read_info (the engine's own PNG
+// decoding), SDL_CreateTextureFromSurface and SDL_DestroyTexture in the whole program and passes each
+// call on to the library. Nothing is recorded unless asked, so timed code pays one branch per call.
 namespace renderprobe {
 
 struct GeometryCall {

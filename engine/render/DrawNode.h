@@ -27,6 +27,10 @@ public:
     void drawSolidPoly(const Point* vertices, size_t count, const Color4F& color);
     void drawSolidRect(const Point& origin, const Point& destination, const Color4F& color);
     void clear();
+    // Room for `triangles` more triangles, for a caller that knows how many it will draw.
+    void reserve(size_t triangles);
+    // How many triangles a dot of `radius` takes.
+    static size_t dotTriangles(float radius);
 
     size_t getVertexCount() const { return vertices_.size(); }
     void draw(RenderContext& context, const AffineTransform& transform) override;

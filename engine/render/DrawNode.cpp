@@ -100,6 +100,10 @@ void DrawNode::clear() {
     vertices_.clear();
 }
 
+void DrawNode::freeDrawing() {
+    std::vector<Vertex>().swap(vertices_);
+}
+
 void DrawNode::draw(RenderContext& context, const AffineTransform& transform) {
     context.drawTriangles(nullptr, vertices_.data(), vertices_.size(), BlendMode::Alpha, transform);
 }

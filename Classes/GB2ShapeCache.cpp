@@ -8,6 +8,7 @@
 
 #include "engine/core/GeometryStrings.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 
 namespace {
@@ -172,7 +173,14 @@ GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
 }
 
 void GB2ShapeCache::addShapesWithFile(const std::string& fileName) {
-    engine::PlistReadResult read = engine::readPlistFile(fileName, engine::PlistRoot::Map);
+    std::string path = engine::FileUtils::getInstance()->fullPathForFilename(fileName);
+    std::string text;
+    bool readable = !path.empty() && engine::FileUtils::readFile(path, text);
+    auto before = filesRead.find(path);
+    if (readable && before != filesRead.end() && before->second == text) return;
+    // A missing or unreadable file is reported as the plist reader reports it.
+    engine::PlistReadResult read = readable ? engine::readPlistText(text, path, engine::PlistRoot::Map)
+                                            : engine::readPlistFile(fileName, engine::PlistRoot::Map);
     const engine::PropertyMap& root = read.value.asMap();
     if (!read.ok() || root.empty()) {
         engine::logDebug(kTag, "plist file empty or not existing");
@@ -191,6 +199,7 @@ void GB2ShapeCache::addShapesWithFile(const std::string& fileName) {
     FileReader reader(fileName, static_cast<float>(ptm));
     for (const auto& [name, body] : root.get("bodies").asMap())
         shapes[name] = reader.readBody(name, body.asMap());
+    filesRead[path] = std::move(text);
 }
 
 void GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& shapeName) const {

@@ -25,6 +25,7 @@ public:
     static GB2ShapeCache* sharedGB2ShapeCache();
 
     // Stores every shape of the file under its name; a name loaded again replaces the earlier shape.
+    // A file read before (found at the same full path) and unchanged since is not parsed again.
     void addShapesWithFile(const std::string& fileName);
     // One fixture per stored polygon or circle of the shape, in file order, with the stored friction,
     // density, restitution, sensor flag and filter; fixture user data stays null. Nothing happens for
@@ -35,7 +36,10 @@ public:
 
     bool hasShape(const std::string& shapeName) const { return shapes.count(shapeName) != 0; }
     // Forgets every shape (tests start from an empty catalog).
-    void removeAllShapes() { shapes.clear(); }
+    void removeAllShapes() {
+        shapes.clear();
+        filesRead.clear();
+    }
 
 private:
     struct FixtureShape {
@@ -52,4 +56,5 @@ private:
     GB2ShapeCache() = default;
 
     std::map<std::string, BodyShape> shapes;
+    std::map<std::string, std::string> filesRead;  // the text of each file read, by full path
 };

@@ -121,6 +121,8 @@ ResourceRequest* GameScene::getResource() {
     // The list skips entries it already holds, so asking again (when the screen is left) adds nothing.
     for (const StageResource& resource : kStageResources) resourceRequest->add(resource.type, resource.name);
     if (stage) {
+        // Stage select shows the same background: held through the loading scene, not decoded again.
+        if (stage->getArea()) resourceRequest->add(ResourceType::Image, stage->getArea()->getBgName());
         for (const std::string& enemy : stage->getEnemies()) {
             resourceRequest->add(ResourceType::SpriteFrame, enemy + ".plist");
             resourceRequest->add(ResourceType::Image, enemy + ".png");

@@ -155,7 +155,13 @@ void PatternedBodyNode::fill() {
         height = std::min(height, largest);
     }
     bakePattern(width, height);
-    bakeShapes(width, height);
+    fillSize = engine::Size(width, height);
+    shapeTexture = nullptr;
+}
+
+engine::RenderTexture* PatternedBodyNode::getShapeTexture() {
+    if (!shapeTexture && fillSize.width > 0 && fillSize.height > 0) bakeShapes();
+    return shapeTexture.get();
 }
 
 engine::Point PatternedBodyNode::boxCentre(float width, float height) const {
@@ -201,7 +207,9 @@ void PatternedBodyNode::bakePattern(float width, float height) {
     addChild(patternTexture);
 }
 
-void PatternedBodyNode::bakeShapes(float width, float height) {
+void PatternedBodyNode::bakeShapes() {
+    const float width = fillSize.width;
+    const float height = fillSize.height;
     shapeTexture = engine::RenderTexture::create(static_cast<int>(width), static_cast<int>(height));
     if (!shapeTexture) return;
     shapeTexture->beginWithClear(0, 0, 0, 0);

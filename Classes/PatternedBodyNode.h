@@ -39,7 +39,7 @@ public:
     // A row of dots one point apart from `from` up to, not including, `to`; each widens the box.
     void drawLine(engine::DrawNode* node, const engine::Point& from, const engine::Point& to, int width,
                   const engine::Color4F& color);
-    // Tiles the pattern over the box, and renders the fill drawing into the shape texture.
+    // Tiles the pattern over the box; the shape texture is rendered when first asked for.
     void fill();
 
     // The box of every outline point drawn (points, node space); it always contains the origin.
@@ -49,15 +49,17 @@ public:
     float getMaxY() const { return maxY; }
     // The tiled pattern (a child), null until a pattern was drawn.
     engine::RenderTexture* getPatternTexture() const { return patternTexture; }
-    // The shapes filled solid, over the same box; kept for a caller that wants to mask the pattern.
-    engine::RenderTexture* getShapeTexture() const { return shapeTexture.get(); }
+    // The shapes filled solid, over the same box, for a caller that wants to mask the pattern; null
+    // without a box. Rendered on the first request after the content was drawn (nothing the node
+    // shows needs it), at the content scale of that moment.
+    engine::RenderTexture* getShapeTexture();
 
 protected:
     PatternedBodyNode() = default;
 
 private:
     void bakePattern(float width, float height);
-    void bakeShapes(float width, float height);
+    void bakeShapes();
     engine::Point boxCentre(float width, float height) const;
 
     b2Body* body = nullptr;  // owned by the world
@@ -66,7 +68,8 @@ private:
     engine::DrawNode* whiteOutline = nullptr;            // child
     engine::DrawNode* blackOutline = nullptr;            // child
     engine::RenderTexture* patternTexture = nullptr;     // child
-    engine::RefPtr<engine::RenderTexture> shapeTexture;  // not attached
+    engine::RefPtr<engine::RenderTexture> shapeTexture;  // not attached; made by getShapeTexture
+    engine::Size fillSize;                               // the box as baked, cut to the largest texture
     float minX = 0;
     float minY = 0;
     float maxX = 0;

@@ -110,15 +110,29 @@ def load_rows(results):
     rows = []
     game = find(results, "stageLoad/bodies:60")
     floor = find(results, "stageLoadFloor/bodies:60")
-    if game and floor:
-        ratio = game["median_us"] / floor["median_us"]
+    drawing = find(results, "stageLoadGeometry/bodies:60")
+    floors = []
+    if floor:
+        floors.append((floor, "read + rapidjson parse + direct Box2D + one render-to-texture", "<= 1.5x",
+                       lambda ratio: verdict(ratio <= 1.5)))
+    if drawing:
+        floors.append((
+            drawing,
+            f"the same, drawing the bake's {drawing['triangles'] / 1000:.0f}k triangles raw "
+            f"({int(drawing['draw_calls'])} `SDL_RenderGeometry` into {int(drawing['targets'])} targets, "
+            f"{'the same pixels' if drawing['same_pixels'] else 'DIFFERENT pixels'}; "
+            f"{drawing['draw_ns_per_triangle']:.0f} ns a triangle)",
+            "(the engine's share over the drawing the pictures need)",
+            lambda ratio: "recorded"))
+    for against, floor_text, target, judge in floors if game else []:
+        ratio = game["median_us"] / against["median_us"]
         rows.append((
             "stage load: read + parse + build + fill bake (60 bodies; median)",
             ms(game["median_us"]),
-            f"read + rapidjson parse + direct Box2D + one render-to-texture {ms(floor['median_us'])}",
+            f"{floor_text} {ms(against['median_us'])}",
             f"{ratio:.2f}x",
-            "<= 1.5x",
-            verdict(ratio <= 1.5)))
+            target,
+            judge(ratio)))
     loader = find(results, "loadStage/bodies:60")
     parse = find(results, "parseStageText/bodies:60")
     if loader and parse:
@@ -218,11 +232,13 @@ def growth_tables(results):
             f"{ms(game['median_us'])} | {ms(game['p99_us'])} | {ms(floor['median_us'])} | "
             f"{ms(floor['p99_us'])} | {game['median_us'] / floor['median_us']:.2f}x |")
     lines += ["", "### Stage load by bodies (medians)", "",
-              "| bodies | file | game | floor | ratio | loader alone | rapidjson parse alone | parse-only ratio |",
-              "|---|---|---|---|---|---|---|---|"]
+              "| bodies | file | game | floor | ratio | triangles baked | drawing floor | ratio | "
+              "loader alone | rapidjson parse alone | parse-only ratio |",
+              "|---|---|---|---|---|---|---|---|---|---|---|"]
     for bodies in (20, 60, 200):
         game = find(results, f"stageLoad/bodies:{bodies}")
         floor = find(results, f"stageLoadFloor/bodies:{bodies}")
+        drawing = find(results, f"stageLoadGeometry/bodies:{bodies}")
         loader = find(results, f"loadStage/bodies:{bodies}")
         parse = find(results, f"parseStageText/bodies:{bodies}")
         cells = [str(bodies)]
@@ -231,6 +247,11 @@ def growth_tables(results):
                       f"{game['median_us'] / floor['median_us']:.2f}x"]
         else:
             cells += ["not run", "", "", ""]
+        if game and drawing:
+            cells += [f"{drawing['triangles'] / 1000:.1f}k", ms(drawing["median_us"]),
+                      f"{game['median_us'] / drawing['median_us']:.2f}x"]
+        else:
+            cells += ["", "", ""]
         if loader and parse:
             cells += [ms(mean_us(loader)), ms(mean_us(parse)), f"{mean_us(loader) / mean_us(parse):.2f}x"]
         else:

@@ -13,6 +13,7 @@ find_package(SDL2_mixer REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(CURL REQUIRED)
 find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
 # The Java bridge and its tests use the JDK 17 of Debian's openjdk-17-jdk-headless; the game needs its
 # jni.h (on Android the NDK supplies it).
 if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <SDL_image.h>
+#include <png.h>
 
 namespace renderprobe {
 namespace {
@@ -13,7 +14,10 @@ namespace {
 bool geometryOn = false;
 bool decodesOn = false;
 std::vector<GeometryCall> geometry;
+std::vector<TargetClear> clears;
 std::vector<Decode> decodes;
+bool insideSdlImage = false;
+Decode pendingPng{0, 0, 0, 0};  // the engine's PNG decoding under way, until its size is read
 struct PictureTexture {
     SDL_Renderer* renderer;
     uint64_t bytes;
@@ -26,6 +30,16 @@ Function real(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// The hash and size of what `source` holds from where it stands, read without moving it.
+Decode sourceOf(SDL_RWops* source) {
+    Sint64 start = SDL_RWtell(source);
+    Sint64 size = SDL_RWsize(source) - start;
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    SDL_RWread(source, bytes.data(), 1, bytes.size());
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    return Decode{hashBytes(bytes.data(), bytes.size()), bytes.size(), 0, 0};
+}
+
 }  // namespace
 
 void recordGeometry(bool on) {
@@ -34,6 +48,10 @@ void recordGeometry(bool on) {
 
 std::vector<GeometryCall> takeGeometry() {
     return std::exchange(geometry, {});
+}
+
+std::vector<TargetClear> takeClears() {
+    return std::exchange(clears, {});
 }
 
 void recordDecodes(bool on) {
@@ -78,35 +96,64 @@ extern "C" int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, 
     if (geometryOn) {
         GeometryCall call{texture, SDL_BLENDMODE_NONE, {vertices, vertices + vertexCount}, {}};
         if (indices) call.indices.assign(indices, indices + indexCount);
-        if (texture)
+        if (texture) {
             SDL_GetTextureBlendMode(texture, &call.blend);
-        else
+            SDL_GetTextureScaleMode(texture, &call.scaleMode);
+        } else {
             SDL_GetRenderDrawBlendMode(renderer, &call.blend);
+        }
+        call.target = SDL_GetRenderTarget(renderer);
         geometry.push_back(std::move(call));
     }
     return pass(renderer, texture, vertices, vertexCount, indices, indexCount);
+}
+
+extern "C" int SDL_RenderClear(SDL_Renderer* renderer) {
+    using Function = int (*)(SDL_Renderer*);
+    static const Function pass = real<Function>("SDL_RenderClear");
+    if (geometryOn) {
+        TargetClear clear{SDL_GetRenderTarget(renderer), {}, geometry.size()};
+        SDL_GetRenderDrawColor(renderer, &clear.color.r, &clear.color.g, &clear.color.b, &clear.color.a);
+        clears.push_back(clear);
+    }
+    return pass(renderer);
 }
 
 extern "C" SDL_Surface* IMG_Load_RW(SDL_RWops* source, int freeSource) {
     using Function = SDL_Surface* (*)(SDL_RWops*, int);
     static const Function pass = real<Function>("IMG_Load_RW");
     Decode decode{0, 0, 0, 0};
-    if (decodesOn && source) {
-        Sint64 start = SDL_RWtell(source);
-        Sint64 size = SDL_RWsize(source) - start;
-        std::vector<unsigned char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-        SDL_RWread(source, bytes.data(), 1, bytes.size());
-        SDL_RWseek(source, start, RW_SEEK_SET);
-        decode.sourceHash = hashBytes(bytes.data(), bytes.size());
-        decode.sourceBytes = bytes.size();
-    }
+    if (decodesOn && source) decode = sourceOf(source);
+    insideSdlImage = true;
     SDL_Surface* surface = pass(source, freeSource);
+    insideSdlImage = false;
     if (decodesOn && surface) {
         decode.pixelsWide = surface->w;
         decode.pixelsHigh = surface->h;
         decodes.push_back(decode);
     }
     return surface;
+}
+
+// The engine decodes most PNG files with libpng itself, from an SDL stream over the whole file;
+// SDL_image's own use of libpng is counted by IMG_Load_RW above.
+extern "C" void png_set_read_fn(png_structp png, png_voidp stream, png_rw_ptr read) {
+    using Function = void (*)(png_structp, png_voidp, png_rw_ptr);
+    static const Function pass = real<Function>("png_set_read_fn");
+    if (decodesOn && !insideSdlImage && stream) pendingPng = sourceOf(static_cast<SDL_RWops*>(stream));
+    pass(png, stream, read);
+}
+
+// The size is known once the header is read.
+extern "C" void png_read_info(png_structp png, png_infop info) {
+    using Function = void (*)(png_structp, png_infop);
+    static const Function pass = real<Function>("png_read_info");
+    pass(png, info);
+    if (decodesOn && !insideSdlImage && pendingPng.sourceBytes > 0) {
+        pendingPng.pixelsWide = static_cast<int>(png_get_image_width(png, info));
+        pendingPng.pixelsHigh = static_cast<int>(png_get_image_height(png, info));
+        decodes.push_back(std::exchange(pendingPng, Decode{0, 0, 0, 0}));
+    }
 }
 
 extern "C" SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {

@@ -6,8 +6,9 @@
 
 // Watches the SDL calls the engine draws and decodes with, for benchmarks that compare the engine's
 // work with the raw calls it comes down to. Linked in, it stands in for SDL_RenderGeometry,
-// IMG_Load_RW, SDL_CreateTextureFromSurface and SDL_DestroyTexture in the whole program and passes each call
-// on to SDL. Nothing is recorded unless asked, so timed code pays one branch per call.
+// SDL_RenderClear, IMG_Load_RW, libpng's png_set_read_fn and png_read_info (the engine's own PNG
+// decoding), SDL_CreateTextureFromSurface and SDL_DestroyTexture in the whole program and passes each
+// call on to the library. Nothing is recorded unless asked, so timed code pays one branch per call.
 namespace renderprobe {
 
 struct GeometryCall {
@@ -15,6 +16,16 @@ struct GeometryCall {
     SDL_BlendMode blend;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    SDL_Texture* target = nullptr;                  // drawn into (null: the frame)
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // the texture's, at the call
+};
+
+// An SDL_RenderClear of `target` (null: the frame), made before the geometry call numbered
+// `beforeCall` in the recording.
+struct TargetClear {
+    SDL_Texture* target;
+    SDL_Color color;
+    size_t beforeCall;
 };
 
 struct Decode {
@@ -24,9 +35,10 @@ struct Decode {
     int pixelsHigh;
 };
 
-// Every SDL_RenderGeometry call while on, with its vertices.
+// Every SDL_RenderGeometry call while on, with its vertices, and every SDL_RenderClear.
 void recordGeometry(bool on);
 std::vector<GeometryCall> takeGeometry();
+std::vector<TargetClear> takeClears();
 
 // Every picture decoded while on, with a hash of its bytes.
 void recordDecodes(bool on);

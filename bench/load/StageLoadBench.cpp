@@ -4,6 +4,9 @@
 //   at 640 x 1136 with the HD atlases;
 // - the floor: reading the same file, rapidjson parsing it with its default flags, making the same
 //   bodies, fixtures and joints straight through Box2D, and one render-to-texture of the same size.
+// - the drawing floor: the same read, parse and direct build, then the very triangles and quads the
+//   game's bake sent to SDL_RenderGeometry (recorded once), sent again raw into render targets of
+//   the same sizes, each cleared once: what the engine adds over the drawing the pictures need.
 // The stages are generated (walls with brick patterns, gimmicks, robots of three polygons, a chain,
 // hinges) and written where the builder looks for a stage file.
 #include <benchmark/benchmark.h>
@@ -16,6 +19,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "AreaHolder.h"
 #include "BriefFlag.h"
@@ -23,6 +28,7 @@
 #include "GB2ShapeCache.h"
 #include "GameScene.h"
 #include "HeadlessRenderer.h"
+#include "RenderProbe.h"
 #include "StageBuilder.h"
 #include "StageData.h"
 #include "StageLaunch.h"
@@ -116,6 +122,135 @@ public:
     StageData* stageData = nullptr;
 };
 
+// The drawing one load sent to SDL, to be sent again without the engine.
+struct BakeRecording {
+    struct Target {
+        SDL_Texture* recorded;
+        Uint32 format;
+        int wide;
+        int high;
+    };
+    std::vector<renderprobe::GeometryCall> calls;
+    std::vector<renderprobe::TargetClear> clears;  // only those a picture keeps
+    std::vector<Target> targets;                   // in the order first drawn into or cleared
+    size_t bakedTarget = 0;                        // the last drawn into: the fills
+    std::vector<Uint32> bakedPixels;               // its pixels as the game left them
+    size_t triangles = 0;
+};
+
+std::vector<Uint32> readTargetPixels(SDL_Renderer* sdl, SDL_Texture* target, int wide, int high) {
+    std::vector<Uint32> pixels(static_cast<size_t>(wide) * static_cast<size_t>(high));
+    SDL_SetRenderTarget(sdl, target);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), wide * 4);
+    SDL_SetRenderTarget(sdl, nullptr);
+    return pixels;
+}
+
+// A clear that another clear of the same target follows before anything is drawn into it shows in
+// no picture (a render texture is cleared when made, then again when a bake begins).
+std::vector<renderprobe::TargetClear> clearsKept(const std::vector<renderprobe::TargetClear>& clears,
+                                                 const std::vector<renderprobe::GeometryCall>& calls) {
+    std::vector<renderprobe::TargetClear> kept;
+    for (size_t i = 0; i < clears.size(); ++i) {
+        bool overwritten = false;
+        for (size_t j = i + 1; j < clears.size() && !overwritten; ++j) {
+            if (clears[j].target != clears[i].target) continue;
+            bool drawnBetween = false;
+            for (size_t call = clears[i].beforeCall; call < clears[j].beforeCall && !drawnBetween; ++call)
+                drawnBetween = calls[call].target == clears[i].target;
+            overwritten = !drawnBetween;
+        }
+        if (!overwritten) kept.push_back(clears[i]);
+    }
+    return kept;
+}
+
+BakeRecording recordBake(LoadFixture& fixture) {
+    SDL_Renderer* sdl = fixture.renderer->getSdlRenderer();
+    GameScene* scene = fixture.newScene();
+    renderprobe::recordGeometry(true);
+    StageBuilder builder;
+    builder.setScene(scene);
+    builder.build();
+    renderprobe::recordGeometry(false);
+    BakeRecording recording;
+    recording.calls = renderprobe::takeGeometry();
+    std::vector<renderprobe::TargetClear> clears = renderprobe::takeClears();
+    std::vector<SDL_Texture*> used;
+    for (const renderprobe::TargetClear& clear : clears) used.push_back(clear.target);
+    for (const renderprobe::GeometryCall& call : recording.calls) used.push_back(call.target);
+    for (SDL_Texture* target : used) {
+        bool known = false;
+        for (const BakeRecording::Target& made : recording.targets) known = known || made.recorded == target;
+        if (known || !target) continue;
+        BakeRecording::Target made{target, 0, 0, 0};
+        SDL_QueryTexture(target, &made.format, nullptr, &made.wide, &made.high);
+        recording.targets.push_back(made);
+    }
+    recording.clears = clearsKept(clears, recording.calls);
+    for (const renderprobe::GeometryCall& call : recording.calls)
+        recording.triangles += (call.indices.empty() ? call.vertices.size() : call.indices.size()) / 3;
+    for (size_t i = 0; i < recording.targets.size() && !recording.calls.empty(); ++i) {
+        const BakeRecording::Target& target = recording.targets[i];
+        if (target.recorded != recording.calls.back().target) continue;
+        recording.bakedTarget = i;
+        recording.bakedPixels = readTargetPixels(sdl, target.recorded, target.wide, target.high);
+    }
+    scene->release();
+    engine::AutoreleasePool::getInstance().drain();
+    return recording;
+}
+
+// Sends the recording again into new targets (returned, for the caller to destroy), each texture in
+// the blend and scale mode it had at its call.
+std::vector<SDL_Texture*> drawRecording(SDL_Renderer* sdl, const BakeRecording& recording) {
+    std::vector<SDL_Texture*> made;
+    std::unordered_map<SDL_Texture*, SDL_Texture*> mapped;
+    for (const BakeRecording::Target& target : recording.targets) {
+        made.push_back(
+            SDL_CreateTexture(sdl, target.format, SDL_TEXTUREACCESS_TARGET, target.wide, target.high));
+        mapped[target.recorded] = made.back();
+    }
+    auto map = [&](SDL_Texture* texture) {
+        auto found = mapped.find(texture);
+        return found == mapped.end() ? texture : found->second;
+    };
+    std::unordered_map<SDL_Texture*, SDL_ScaleMode> scaleModes;
+    SDL_Texture* current = nullptr;
+    auto setTarget = [&](SDL_Texture* target) {
+        if (target != current) SDL_SetRenderTarget(sdl, target);
+        current = target;
+    };
+    size_t nextClear = 0;
+    for (size_t i = 0; i <= recording.calls.size(); ++i) {
+        for (; nextClear < recording.clears.size() && recording.clears[nextClear].beforeCall == i;
+             ++nextClear) {
+            const renderprobe::TargetClear& clear = recording.clears[nextClear];
+            setTarget(map(clear.target));
+            SDL_SetRenderDrawColor(sdl, clear.color.r, clear.color.g, clear.color.b, clear.color.a);
+            SDL_RenderClear(sdl);
+        }
+        if (i == recording.calls.size()) break;
+        const renderprobe::GeometryCall& call = recording.calls[i];
+        setTarget(map(call.target));
+        SDL_Texture* texture = map(call.texture);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, call.blend);
+            auto [mode, added] = scaleModes.try_emplace(texture, call.scaleMode);
+            if (added) SDL_GetTextureScaleMode(texture, &mode->second);
+            if (mode->second != call.scaleMode) SDL_SetTextureScaleMode(texture, call.scaleMode);
+            mode->second = call.scaleMode;
+        } else {
+            SDL_SetRenderDrawBlendMode(sdl, call.blend);
+        }
+        SDL_RenderGeometry(sdl, texture, call.vertices.data(), static_cast<int>(call.vertices.size()),
+                           call.indices.empty() ? nullptr : call.indices.data(),
+                           static_cast<int>(call.indices.size()));
+    }
+    setTarget(nullptr);
+    return made;
+}
+
 void addStageCounters(benchmark::State& state, const LoadFixture& fixture) {
     state.counters["bodies"] = static_cast<double>(fixture.stage.bodies.size());
     state.counters["joints"] = static_cast<double>(fixture.stage.joints.size());
@@ -171,6 +306,47 @@ void stageLoadFloor(benchmark::State& state) {
     addStageCounters(state, fixture);
 }
 
+void stageLoadGeometry(benchmark::State& state) {
+    LoadFixture fixture(static_cast<int>(state.range(0)));
+    if (!fixture.error.empty()) return state.SkipWithError(fixture.error.c_str());
+    SDL_Renderer* sdl = fixture.renderer->getSdlRenderer();
+    // Once untimed, so shaders are compiled and atlases uploaded as they are for the game's loads.
+    BakeRecording recording = recordBake(fixture);
+    if (recording.bakedPixels.empty()) return state.SkipWithError("the load baked nothing");
+    FrameTimes times;
+    FrameTimes drawTimes;
+    bool samePixels = true;
+    for (auto _ : state) {
+        times.start();
+        std::string text = readWhole(fixture.stagePath);
+        rapidjson::Document document;
+        document.Parse(text.data(), text.size());
+        auto world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+        buildDirectly(fixture.stage, *world);
+        drawTimes.start();
+        std::vector<SDL_Texture*> targets = drawRecording(sdl, recording);
+        waitForFrame(sdl);
+        drawTimes.stop();
+        times.stop();
+        benchmark::DoNotOptimize(document.IsObject());
+        if (samePixels) {
+            const BakeRecording::Target& baked = recording.targets[recording.bakedTarget];
+            samePixels = readTargetPixels(sdl, targets[recording.bakedTarget], baked.wide, baked.high) ==
+                         recording.bakedPixels;
+        }
+        for (SDL_Texture* target : targets) SDL_DestroyTexture(target);
+    }
+    times.report(state);
+    drawTimes.report(state, "draw_");
+    addStageCounters(state, fixture);
+    state.counters["triangles"] = static_cast<double>(recording.triangles);
+    state.counters["draw_calls"] = static_cast<double>(recording.calls.size());
+    state.counters["targets"] = static_cast<double>(recording.targets.size());
+    state.counters["same_pixels"] = samePixels ? 1 : 0;
+    state.counters["draw_ns_per_triangle"] =
+        drawTimes.median() * 1000 / static_cast<double>(recording.triangles);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,7 +354,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     for (auto* benchmark : {benchmark::RegisterBenchmark("stageLoad", stageLoad),
-                            benchmark::RegisterBenchmark("stageLoadFloor", stageLoadFloor)}) {
+                            benchmark::RegisterBenchmark("stageLoadFloor", stageLoadFloor),
+                            benchmark::RegisterBenchmark("stageLoadGeometry", stageLoadGeometry)}) {
         benchmark->ArgName("bodies")->Unit(benchmark::kMicrosecond);
         if (brief) {
             benchmark->Arg(20)->Iterations(2);

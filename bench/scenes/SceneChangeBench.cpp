@@ -18,12 +18,16 @@
 #include "GameScene.h"
 #include "LoadingScene.h"
 #include "RenderProbe.h"
+#include "ResourceManager.h"
+#include "StageData.h"
 #include "StageLaunch.h"
 #include "StageSelectScene.h"
 #include "TitleScene.h"
 #include "engine/core/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "vaskel/GameData.h"
@@ -63,6 +67,10 @@ public:
     ~Player() {
         harness.reset();
         GameData::resetForTesting();
+        // The next player starts as a fresh process does: nothing requested, nothing loaded.
+        ResourceManager::getInstance()->forgetForTesting();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
     }
 
     // Steps until `done`; false when it never comes.
@@ -85,8 +93,11 @@ public:
         return stepUntil([] { return running<StageSelectScene>() != nullptr; });
     }
 
+    // As a tap on the stage's icon does, so the loading scene releases what stage select used.
     bool stageSelectToStage() {
-        if (!StageLaunch::open(kStage)) return false;
+        StageData* stage = StageLaunch::findStage(kStage);
+        if (!stage) return false;
+        running<StageSelectScene>()->transitGameScene(stage);
         return stepUntil([] {
             GameScene* stage = running<GameScene>();
             return stage && stage->getCurrentState();
@@ -115,14 +126,16 @@ struct ChangedPictures {
     std::string error;
 };
 
-// One change watched: which pictures it decodes.
+// One change watched, as the timed ones run (after a first round trip, as every timed change but
+// the first comes after one): which pictures it decodes.
 const ChangedPictures& changedPictures() {
     static std::unique_ptr<ChangedPictures> found;
     if (found) return *found;
     found = std::make_unique<ChangedPictures>();
     Player player;
-    if (!player.openTitle(nullptr)) {
-        found->error = "the title did not open";
+    if (!player.openTitle(nullptr) || !player.titleToStageSelect() || !player.stageSelectToStage() ||
+        !player.openTitle(running<GameScene>())) {
+        found->error = "the first round trip did not complete";
         return *found;
     }
     renderprobe::recordDecodes(true);

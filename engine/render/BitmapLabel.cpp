@@ -81,8 +81,9 @@ void BitmapLabel::relayout() {
         return;
     }
     float scale = Director::getInstance()->getContentScaleFactor();
-    BitmapTextLayout layout =
-        layoutBitmapText(font_->getDescription(), decodeUtf8(text_), align_, lineWidth_ * scale);
+    decodeUtf8(text_, codePoints_);
+    layoutBitmapText(font_->getDescription(), codePoints_, align_, lineWidth_ * scale, layout_);
+    const BitmapTextLayout& layout = layout_;
     for (char32_t c : layout.missing) font_->reportMissingGlyph(c);
     runs_.resize(static_cast<size_t>(font_->getPageCount()));
     for (const PlacedGlyph& glyph : layout.glyphs) {

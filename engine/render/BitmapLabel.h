@@ -7,6 +7,7 @@
 #include "engine/render/TextAlign.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Vertex.h"
+#include "engine/render/detail/BitmapTextLayout.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -88,6 +89,9 @@ private:
     HAlign align_ = HAlign::Left;
     float lineWidth_ = 0;
     std::vector<PageRun> runs_;
+    // Kept from one text to the next with their storage, like the runs.
+    std::u32string codePoints_;
+    BitmapTextLayout layout_;
     Color4B runColor_;  // the colour the vertices hold
     size_t glyphCount_ = 0;
     int lineCount_ = 0;

@@ -1,8 +1,10 @@
 #include "engine/render/DrawNode.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/render/RenderContext.h"
 
@@ -17,10 +19,30 @@ Color4B toBytes(const Color4F& c) {
     return Color4B(toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
 }
 
+constexpr int kFewestSegments = 8;
+constexpr int kMostSegments = 64;
+
 // Enough segments that a circle looks round at 2 pixels per point, few for the many small dots of
 // dotted outlines.
 int circleSegments(float radius) {
-    return std::clamp(static_cast<int>(std::ceil(radius * 2.5f)), 8, 64);
+    return std::clamp(static_cast<int>(std::ceil(radius * 2.5f)), kFewestSegments, kMostSegments);
+}
+
+// The unit circle's points 1..segments of a circle of `segments` segments (the last is (1, 0) turned
+// once round), computed once per count: dotted outlines draw thousands of dots of a few sizes.
+const std::vector<Point>& unitCirclePoints(int segments) {
+    static const std::array<std::vector<Point>, kMostSegments + 1> tables = [] {
+        std::array<std::vector<Point>, kMostSegments + 1> made;
+        for (int count = kFewestSegments; count <= kMostSegments; ++count) {
+            for (int i = 1; i <= count; ++i) {
+                float angle =
+                    2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
+                made[count].emplace_back(std::cos(angle), std::sin(angle));
+            }
+        }
+        return made;
+    }();
+    return tables[segments];
 }
 
 }  // namespace
@@ -40,12 +62,16 @@ void DrawNode::addTriangle(const Point& a, const Point& b, const Point& c, Color
 void DrawNode::drawDot(const Point& center, float radius, const Color4F& color) {
     if (radius <= 0) return;
     Color4B c = toBytes(color);
-    int segments = circleSegments(radius);
+    const std::vector<Point>& unit = unitCirclePoints(circleSegments(radius));
+    size_t first = vertices_.size();
+    vertices_.resize(first + unit.size() * 3);
+    Vertex* out = vertices_.data() + first;
     Point previous = center + Point(radius, 0);
-    for (int i = 1; i <= segments; ++i) {
-        float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
-        Point next = center + Point(std::cos(angle), std::sin(angle)) * radius;
-        addTriangle(center, previous, next, c);
+    for (const Point& direction : unit) {
+        Point next = center + direction * radius;
+        *out++ = Vertex{center, c, Point()};
+        *out++ = Vertex{previous, c, Point()};
+        *out++ = Vertex{next, c, Point()};
         previous = next;
     }
 }

@@ -1,19 +1,16 @@
 #include "engine/render/Texture.h"
 
-#include <SDL_image.h>
-
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/detail/PictureDecoding.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "render";
-// Decoded pictures are kept as 32-bit ARGB, which every SDL backend takes without conversion.
-constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 Uint32 toSdl(PixelFormat format) {
     return format == PixelFormat::RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
@@ -23,21 +20,16 @@ SDL_ScaleMode toSdl(TextureFilter filter) {
     return filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
-// Takes `surface`; null (logged) when it cannot be converted.
-SDL_Surface* toPictureFormat(SDL_Surface* surface, const std::string& path) {
-    if (surface->format->format == kPictureFormat) return surface;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kPictureFormat, 0);
-    SDL_FreeSurface(surface);
-    if (!converted) logError(kTag, "cannot convert the picture %s: %s", path.c_str(), SDL_GetError());
-    return converted;
-}
-
 }  // namespace
 
 Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
     if (!surface) return nullptr;
-    SDL_Surface* converted = toPictureFormat(surface, path);
-    if (!converted) return nullptr;
+    std::string error;
+    SDL_Surface* converted = toPictureFormat(surface, error);
+    if (!converted) {
+        logError(kTag, "cannot convert the picture %s: %s", path.c_str(), error.c_str());
+        return nullptr;
+    }
     auto* texture = new Texture();
     texture->path_ = path;
     texture->pixels_ = converted;
@@ -47,10 +39,10 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& pat
 }
 
 Texture* Texture::createWithFileData(const std::string& path, const void* data, size_t size) {
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    std::string error;
+    SDL_Surface* surface = decodePicture(data, size, error);
     if (!surface) {
-        logError(kTag, "cannot decode the picture %s: %s", path.c_str(), IMG_GetError());
+        logError(kTag, "cannot decode the picture %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     return createWithSurface(surface, path);
@@ -126,12 +118,10 @@ SDL_Texture* Texture::uploadPixels(SDL_Renderer* renderer) {
 
 bool Texture::reloadPixels() {
     std::string bytes;
+    std::string error;
     SDL_Surface* surface = nullptr;
-    if (FileUtils::readFile(path_, bytes) && !bytes.empty()) {
-        SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
-    }
-    if (surface) surface = toPictureFormat(surface, path_);
+    if (FileUtils::readFile(path_, bytes) && !bytes.empty())
+        surface = decodePicture(bytes.data(), bytes.size(), error);
     if (!surface || surface->w != pixelsWide_ || surface->h != pixelsHigh_) {
         if (surface) SDL_FreeSurface(surface);
         // Said by the caller's log line.

@@ -39,6 +39,12 @@ bool isValidScalar(char32_t c, int length) {
 
 std::u32string decodeUtf8(const std::string& utf8) {
     std::u32string out;
+    decodeUtf8(utf8, out);
+    return out;
+}
+
+void decodeUtf8(const std::string& utf8, std::u32string& out) {
+    out.clear();
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
@@ -58,7 +64,6 @@ std::u32string decodeUtf8(const std::string& utf8) {
             ++i;
         }
     }
-    return out;
 }
 
 std::string encodeUtf8(const std::u32string& text) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/detail/LineBreaker.h"
-
 namespace engine {
 namespace {
 
@@ -36,13 +34,13 @@ float alignOffset(HAlign align, float blockWidth, float lineWidth) {
     return 0;
 }
 
-std::vector<char32_t> missingGlyphs(const BitmapFontDescription& font, const std::u32string& text) {
-    std::vector<char32_t> missing;
+void findMissingGlyphs(const BitmapFontDescription& font, const std::u32string& text,
+                       std::vector<char32_t>& missing) {
+    missing.clear();
     for (char32_t c : text) {
         if (c == U'\n' || c == U'\r' || font.findGlyph(c)) continue;
         if (std::find(missing.begin(), missing.end(), c) == missing.end()) missing.push_back(c);
     }
-    return missing;
 }
 
 }  // namespace
@@ -50,31 +48,39 @@ std::vector<char32_t> missingGlyphs(const BitmapFontDescription& font, const std
 BitmapTextLayout layoutBitmapText(const BitmapFontDescription& font, const std::u32string& text, HAlign align,
                                   float lineWidth) {
     BitmapTextLayout layout;
+    layoutBitmapText(font, text, align, lineWidth, layout);
+    return layout;
+}
+
+void layoutBitmapText(const BitmapFontDescription& font, const std::u32string& text, HAlign align,
+                      float lineWidth, BitmapTextLayout& layout) {
+    layout.glyphs.clear();
     layout.glyphs.reserve(text.size());
-    layout.missing = missingGlyphs(font, text);
+    findMissingGlyphs(font, text, layout.missing);
     auto measure = [&](size_t begin, size_t end) {
         return walkLine(font, text, begin, end, [](char32_t, const BitmapGlyph&, float) {});
     };
-    std::vector<TextLine> lines = breakLines(text, lineWidth, false, measure);
-    std::vector<float> widths;
+    breakLines(text, lineWidth, false, measure, layout.lines);
+    layout.lineWidths.clear();
     float widest = 0;
-    for (const TextLine& line : lines) {
-        widths.push_back(measure(line.begin, line.end));
-        widest = std::max(widest, widths.back());
+    for (const TextLine& line : layout.lines) {
+        layout.lineWidths.push_back(measure(line.begin, line.end));
+        widest = std::max(widest, layout.lineWidths.back());
     }
     float blockWidth = lineWidth > 0 ? lineWidth : widest;
-    for (size_t n = 0; n < lines.size(); ++n) {
-        float left = alignOffset(align, blockWidth, widths[n]);
+    for (size_t n = 0; n < layout.lines.size(); ++n) {
+        float left = alignOffset(align, blockWidth, layout.lineWidths[n]);
         float top = static_cast<float>(n) * static_cast<float>(font.lineHeight);
-        walkLine(font, text, lines[n].begin, lines[n].end, [&](char32_t c, const BitmapGlyph& g, float pen) {
-            Rect source(float(g.x), float(g.y), float(g.width), float(g.height));
-            Rect box(left + pen + float(g.xOffset), top + float(g.yOffset), float(g.width), float(g.height));
-            layout.glyphs.push_back({c, g.page, source, box});
-        });
+        walkLine(font, text, layout.lines[n].begin, layout.lines[n].end,
+                 [&](char32_t c, const BitmapGlyph& g, float pen) {
+                     Rect source(float(g.x), float(g.y), float(g.width), float(g.height));
+                     Rect box(left + pen + float(g.xOffset), top + float(g.yOffset), float(g.width),
+                              float(g.height));
+                     layout.glyphs.push_back({c, g.page, source, box});
+                 });
     }
-    layout.lineCount = static_cast<int>(lines.size());
+    layout.lineCount = static_cast<int>(layout.lines.size());
     layout.size = Size(blockWidth, static_cast<float>(layout.lineCount * font.lineHeight));
-    return layout;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/render/BitmapFontDescription.h"
 #include "engine/render/TextAlign.h"
+#include "engine/render/detail/LineBreaker.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ struct BitmapTextLayout {
     Size size;                        // block width (widest line, or the line width) x lines * lineHeight
     int lineCount = 0;
     std::vector<char32_t> missing;  // characters the font lacks, in order of appearance
+    std::vector<TextLine> lines;    // each line's code points in the text
+    std::vector<float> lineWidths;  // each line's width
 };
 
 // Lays text out the BMFont way: per line the pen starts at 0; each character adds its kerning with
@@ -31,5 +34,9 @@ struct BitmapTextLayout {
 // width. Missing characters take no room.
 BitmapTextLayout layoutBitmapText(const BitmapFontDescription& font, const std::u32string& text, HAlign align,
                                   float lineWidth);
+// The same into `layout`, whose storage is reused (a label whose text changes every frame allocates
+// nothing once its buffers have grown).
+void layoutBitmapText(const BitmapFontDescription& font, const std::u32string& text, HAlign align,
+                      float lineWidth, BitmapTextLayout& layout);
 
 }  // namespace engine

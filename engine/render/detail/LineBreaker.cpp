@@ -83,7 +83,14 @@ bool isCjk(char32_t c) {
 std::vector<TextLine> breakLines(const std::u32string& text, float maxWidth, bool breakAnywhere,
                                  const LineMeasure& measure) {
     std::vector<TextLine> lines;
-    if (text.empty()) return lines;
+    breakLines(text, maxWidth, breakAnywhere, measure, lines);
+    return lines;
+}
+
+void breakLines(const std::u32string& text, float maxWidth, bool breakAnywhere, const LineMeasure& measure,
+                std::vector<TextLine>& lines) {
+    lines.clear();
+    if (text.empty()) return;
     size_t begin = 0;
     while (true) {
         size_t newline = text.find(kNewline, begin);
@@ -93,7 +100,6 @@ std::vector<TextLine> breakLines(const std::u32string& text, float maxWidth, boo
         if (newline == std::u32string::npos) break;
         begin = newline + 1;
     }
-    return lines;
 }
 
 }  // namespace engine

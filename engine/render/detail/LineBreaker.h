@@ -23,6 +23,9 @@ using LineMeasure = std::function<float(size_t begin, size_t end)>;
 // gives no lines; a trailing "\n" gives an empty last line.
 std::vector<TextLine> breakLines(const std::u32string& text, float maxWidth, bool breakAnywhere,
                                  const LineMeasure& measure);
+// The same into `lines`, whose storage is reused.
+void breakLines(const std::u32string& text, float maxWidth, bool breakAnywhere, const LineMeasure& measure,
+                std::vector<TextLine>& lines);
 
 // Ideographs, kana, CJK symbols and full-width forms: scripts written without spaces.
 bool isCjk(char32_t c);

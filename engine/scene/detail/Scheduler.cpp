@@ -43,18 +43,17 @@ void Scheduler::endFrame() {
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    for (const UpdateEntry& entry : updates_) {
-        if (entry.target == target && !entry.cancelled) return;
-    }
+    if (!liveUpdates_.try_emplace(target, updates_.size()).second) return;
     // Between frames the next frame is frame_ + 1; during a frame, what is added now waits for it too.
     uint64_t added = inFrame_ ? frame_ : frame_ - 1;
     updates_.push_back(UpdateEntry{target, added, false});
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (UpdateEntry& entry : updates_) {
-        if (entry.target == target) entry.cancelled = true;
-    }
+    auto live = liveUpdates_.find(target);
+    if (live == liveUpdates_.end()) return;
+    updates_[live->second].cancelled = true;
+    liveUpdates_.erase(live);
 }
 
 void Scheduler::schedule(Node* target, ScheduleCallback callback, float interval, unsigned repeat,
@@ -88,6 +87,7 @@ void Scheduler::unscheduleAll(Node* target) {
 
 void Scheduler::unscheduleEverything() {
     for (UpdateEntry& entry : updates_) entry.cancelled = true;
+    liveUpdates_.clear();
     for (auto& timer : timers_) timer->cancelled = true;
 }
 
@@ -132,7 +132,9 @@ void Scheduler::runTimers(float dt) {
 }
 
 void Scheduler::purgeCancelled() {
-    std::erase_if(updates_, [](const UpdateEntry& entry) { return entry.cancelled; });
+    if (std::erase_if(updates_, [](const UpdateEntry& entry) { return entry.cancelled; }) > 0) {
+        for (size_t i = 0; i < updates_.size(); ++i) liveUpdates_[updates_[i].target] = i;
+    }
     std::erase_if(timers_, [](const std::unique_ptr<Timer>& timer) { return timer->cancelled; });
 }
 

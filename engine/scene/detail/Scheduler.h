@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -57,6 +58,9 @@ private:
     // pass walks the lists by index without copying them; a timer sits behind a pointer because its
     // callback may be running while a new timer is appended.
     std::vector<UpdateEntry> updates_;
+    // Where each target's live (not cancelled) update entry is in updates_: a stage makes and drops
+    // hundreds of nodes at once, and each would otherwise search the list.
+    std::unordered_map<const Node*, size_t> liveUpdates_;
     std::vector<std::unique_ptr<Timer>> timers_;
 };
 

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "FixtureStage.h"
-#include "GB2ShapeCache.h"
 #include "GameScene.h"
 #include "GameStateBeforeShoot.h"
 #include "GameStateExplain.h"
@@ -19,14 +18,11 @@
 #include "desktop/PhysicsSession.h"
 #include "desktop/RunningWorld.h"
 #include "engine/io/FileUtils.h"
-#include "engine/media/ArmatureDataManager.h"
 #include "engine/render/SdlFrameRenderer.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "tests/engine/render/OffscreenVideo.h"
-#include "tests/game/CatalogReset.h"
+#include "tests/game/ContentHarness.h"
 
 namespace desktop {
 namespace {
@@ -45,7 +41,7 @@ class PhysicsSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness_ = std::make_unique<engine::HeadlessHarness>();
-        forgetContent();
+        gametest::forgetContent();
         engine::Director::getInstance()->setContentScaleFactor(1);
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(std::string(ZORVEL_SOURCE_DIR) + "/assets");
@@ -57,17 +53,9 @@ protected:
     void TearDown() override {
         session_.reset();
         harness_.reset();
-        forgetContent();
+        gametest::forgetContent();
         engine::FileUtils::getInstance()->setResourceRoot("");
         engine::FileUtils::getInstance()->setSearchPaths({});
-    }
-
-    static void forgetContent() {
-        gametest::resetCatalogsAndStore();
-        GB2ShapeCache::sharedGB2ShapeCache()->removeAllShapes();
-        engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo("ZorvelAnimations.ExportJson");
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
     }
 
     void writeStage(const std::vector<FixtureBody>& bodies) { writeFile(stagetest::stageJson(bodies)); }

@@ -199,6 +199,35 @@ TEST_F(SchedulerTest, UpdatesScheduledOrUnscheduledDuringThePassWaitOrStopAtOnce
     for (UpdatingNode* node : added) EXPECT_EQ(node->updates, 1);
 }
 
+TEST_F(SchedulerTest, UpdatesRunInTheOrderScheduledThroughUnschedulingAndSchedulingAgain) {
+    std::vector<int> order;
+    std::vector<UpdatingNode*> nodes;
+    for (int i = 0; i < 5; ++i) {
+        UpdatingNode* node = UpdatingNode::create();
+        scene->addChild(node);
+        node->hook = [&order, i] { order.push_back(i); };
+        node->scheduleUpdate();
+        nodes.push_back(node);
+    }
+    nodes[1]->scheduleUpdate();  // already scheduled: stays where it is
+    nodes[1]->unscheduleUpdate();
+    nodes[3]->unscheduleUpdate();
+    nodes[1]->scheduleUpdate();  // again: now last
+    harness.step();
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 4, 1}));
+    // After the cancelled entries are gone, the same targets are found where they now are.
+    order.clear();
+    nodes[4]->unscheduleUpdate();
+    nodes[3]->scheduleUpdate();
+    nodes[0]->scheduleUpdate();
+    harness.step();
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3}));
+    order.clear();
+    nodes[2]->removeFromParent();  // destroyed: its update goes with it
+    harness.step();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 3}));
+}
+
 TEST_F(SchedulerTest, TimersScheduledOrUnscheduledDuringThePassWaitOrStopAtOnce) {
     int lastRuns = 0;
     std::vector<int> addedRuns(100, 0);

@@ -23,6 +23,7 @@
 #include "engine/io/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace blockstest {
@@ -165,6 +166,27 @@ TEST_F(LoadingSceneTest, GoingBackToAnUnloadedAtlasLoadsItAgain) {
     std::vector<std::string> back = lines();
     EXPECT_EQ(std::count(back.begin(), back.end(), "Load SpriteFrame: other.plist"), 1);
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame("dot.png"));
+}
+
+// A picture one screen shows by file and the next requests: the purge between them keeps it, so it is
+// not decoded again; once no screen requests it, it goes.
+TEST_F(LoadingSceneTest, RequestedImageIsHeldThroughThePurgeAndGoesWhenNoLongerRequested) {
+    const ResourceRequestEachTag otherImage{ResourceType::Image, "other.png"};
+    goTo({});
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    engine::RefPtr<engine::Texture> shown(textures->addImage("other.png"));  // as a screen's sprite
+    ASSERT_TRUE(shown);
+    engine::Texture* decoded = shown.get();
+    startChange({otherImage});
+    shown = nullptr;  // the screen being left has gone by the loading frame
+    harness().step(25);
+    EXPECT_EQ(textures->getTextureForKey("other.png"), decoded) << "the same texture, not decoded again";
+
+    goTo({otherImage, kBlocksAtlas});
+    EXPECT_EQ(textures->getTextureForKey("other.png"), decoded) << "still requested";
+
+    goTo({});
+    EXPECT_EQ(textures->getTextureForKey("other.png"), nullptr);
 }
 
 // Bad content is reported by name and the counts go on as if it had loaded: leaving the screen unloads

@@ -172,6 +172,23 @@ TEST_F(GB2ShapeCacheTest, ANameLoadedAgainReplacesTheShape) {
     EXPECT_EQ(fixtures[0]->GetType(), b2Shape::e_polygon);
 }
 
+// The title and the stage launch both ask for the catalog: a file unchanged since it was read is not
+// parsed again (its unknown fixture is not reported twice), until the catalog is emptied.
+TEST_F(GB2ShapeCacheTest, AFileAddedAgainUnchangedIsNotParsedAgain) {
+    std::string path = write(catalog(fixture("CHAIN", kSquare)));
+    cache->addShapesWithFile(path);
+    ASSERT_TRUE(log().contains("Unknown fixtureType"));
+    log().clear();
+    cache->addShapesWithFile(path);
+    EXPECT_FALSE(log().contains("Unknown fixtureType"));
+    EXPECT_TRUE(cache->hasShape("piece"));
+
+    cache->removeAllShapes();
+    cache->addShapesWithFile(path);
+    EXPECT_TRUE(log().contains("Unknown fixtureType"));
+    EXPECT_TRUE(cache->hasShape("piece"));
+}
+
 TEST_F(GB2ShapeCacheTest, UnusableFilesAddNothing) {
     struct Case {
         const char* name;

@@ -71,15 +71,6 @@ FixtureBody raisedBar() {
 
 class DestructionTest : public StageTest {
 protected:
-    // Steps until the state is T, at most `frames`; the frame count it took, or -1.
-    template <typename T>
-    int framesUntil(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (dynamic_cast<T*>(scene->getCurrentState())) return i;
-            harness().step();
-        }
-        return -1;
-    }
     // Steps until a stage line contains `part`; the frames it took, or -1.
     int framesUntilLogged(const std::string& part, int frames) {
         for (int i = 0; i < frames; ++i) {

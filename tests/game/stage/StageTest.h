@@ -35,6 +35,9 @@ protected:
     // Steps until the running state is a T, at most `frames` frames; whether it got there.
     template <typename T>
     bool stepUntilState(int frames);
+    // Steps until the running state is a T, at most `frames` frames; the frames it took, or -1.
+    template <typename T>
+    int framesUntil(int frames);
     const char* stateName() const;
     // The content folder the stage screen reads (laid out as assets/): the game's own.
     virtual std::string contentRoot() const;
@@ -70,6 +73,15 @@ bool StageTest::stepUntilState(int frames) {
         if (i < frames) harness().step();
     }
     return false;
+}
+
+template <typename T>
+int StageTest::framesUntil(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (dynamic_cast<T*>(scene->getCurrentState())) return i;
+        harness().step();
+    }
+    return -1;
 }
 
 }  // namespace stagetest

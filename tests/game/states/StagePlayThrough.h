@@ -17,9 +17,6 @@ protected:
 
     // Opens the stage as stage select does and steps until its screen runs (the fade is over).
     GameScene* openWithPanel(const std::string& name);
-    // Steps until the running state is a T, at most `frames` frames; the frames it took, or -1.
-    template <typename T>
-    int framesUntil(int frames);
     // Writes the one-shot stage as "area1-4", taps start on its panel, shoots once two frames later
     // and steps until the clear has begun; null (with a failure) if any step did not happen.
     GameStateClear* playOneShotToClear();
@@ -27,14 +24,5 @@ protected:
     // and the next stage, "area1/5", opens.
     void tapNextAndExpectTheClearStoredAndTheNextStage();
 };
-
-template <typename T>
-int StagePlayThrough::framesUntil(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        if (dynamic_cast<T*>(scene->getCurrentState())) return i;
-        harness().step();
-    }
-    return -1;
-}
 
 }  // namespace stagetest

@@ -27,6 +27,18 @@ engine::Point toPoints(const b2Vec2& v) {
     return engine::Point(v.x * kPointsPerMetre, v.y * kPointsPerMetre);
 }
 
+// The corners of a circle's outline, every 10 degrees.
+std::vector<engine::Point> circlePoints(const b2CircleShape& circle) {
+    const float r = circle.m_radius * kPointsPerMetre;
+    const engine::Point centre = toPoints(circle.m_p);
+    std::vector<engine::Point> points;
+    for (int k = 0; k < kCircleSteps; ++k) {
+        float theta = static_cast<float>(k) * 10.0f / kDegreesPerRadian;
+        points.emplace_back(r * std::cos(theta) + centre.x, r * std::sin(theta) + centre.y);
+    }
+    return points;
+}
+
 // The largest side, in points, of a texture the renderer makes.
 float largestTextureSide() {
     int pixels = engine::RenderDevice::getInstance().getMaxTextureSide();
@@ -94,6 +106,9 @@ void PatternedBodyNode::drawPolygon(engine::DrawNode* node, const b2PolygonShape
 
 void PatternedBodyNode::drawToLineNode(engine::DrawNode* node, int width, const engine::Color4F& color) {
     node->clear();
+    // Long outlines are tens of thousands of triangles: their room is made once.
+    node->reserve(outlineDots() * (engine::DrawNode::dotTriangles(static_cast<float>(width - 1)) +
+                                   engine::DrawNode::dotTriangles(static_cast<float>(width))));
     for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
         b2Shape* shape = fixture->GetShape();
         if (shape->GetType() == b2Shape::e_circle) {
@@ -102,6 +117,31 @@ void PatternedBodyNode::drawToLineNode(engine::DrawNode* node, int width, const 
             drawLinePolygon(node, *static_cast<b2PolygonShape*>(shape), width, color);
         }
     }
+}
+
+size_t PatternedBodyNode::outlineDots() const {
+    size_t dots = 0;
+    for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        const b2Shape* shape = fixture->GetShape();
+        if (shape->GetType() == b2Shape::e_circle) {
+            const std::vector<engine::Point> points = circlePoints(*static_cast<const b2CircleShape*>(shape));
+            for (int k = 0; k < kCircleSteps; ++k)
+                dots += dotsOnLine(points[k], points[(k + 1) % kCircleSteps]);
+        } else if (shape->GetType() == b2Shape::e_polygon) {
+            const auto& polygon = *static_cast<const b2PolygonShape*>(shape);
+            for (int32 i = 0; i < polygon.m_count; ++i)
+                dots += dotsOnLine(toPoints(polygon.m_vertices[i]),
+                                   toPoints(polygon.m_vertices[(i + 1) % polygon.m_count]));
+        }
+    }
+    return dots;
+}
+
+size_t PatternedBodyNode::dotsOnLine(const engine::Point& from, const engine::Point& to) {
+    const float length = from.distance(to);
+    size_t dots = 0;
+    for (float t = 0; t < length; t += 1) ++dots;
+    return dots;
 }
 
 void PatternedBodyNode::drawLinePolygon(engine::DrawNode* node, const b2PolygonShape& polygon, int width,
@@ -114,13 +154,7 @@ void PatternedBodyNode::drawLinePolygon(engine::DrawNode* node, const b2PolygonS
 
 void PatternedBodyNode::drawLineCircle(engine::DrawNode* node, const b2CircleShape& circle, int width,
                                        const engine::Color4F& color) {
-    const float r = circle.m_radius * kPointsPerMetre;
-    const engine::Point centre = toPoints(circle.m_p);
-    std::vector<engine::Point> points;
-    for (int k = 0; k < kCircleSteps; ++k) {
-        float theta = static_cast<float>(k) * 10.0f / kDegreesPerRadian;
-        points.emplace_back(r * std::cos(theta) + centre.x, r * std::sin(theta) + centre.y);
-    }
+    const std::vector<engine::Point> points = circlePoints(circle);
     for (int k = 0; k < kCircleSteps; ++k)
         drawLine(node, points[k], points[(k + 1) % kCircleSteps], width, color);
 }

@@ -61,6 +61,9 @@ private:
     void bakePattern(float width, float height);
     void bakeShapes();
     engine::Point boxCentre(float width, float height) const;
+    // The dots drawLine draws from `from` to `to`, and those of all the outlines.
+    static size_t dotsOnLine(const engine::Point& from, const engine::Point& to);
+    size_t outlineDots() const;
 
     b2Body* body = nullptr;  // owned by the world
     engine::RefPtr<engine::SpriteFrame> patternFrame;

@@ -136,6 +136,7 @@ struct BakeRecording {
     size_t bakedTarget = 0;                        // the last drawn into: the fills
     std::vector<Uint32> bakedPixels;               // its pixels as the game left them
     size_t triangles = 0;
+    size_t engineCalls = 0;  // as the engine sent them, before joining
 };
 
 std::vector<Uint32> readTargetPixels(SDL_Renderer* sdl, SDL_Texture* target, int wide, int high) {
@@ -165,6 +166,48 @@ std::vector<renderprobe::TargetClear> clearsKept(const std::vector<renderprobe::
     return kept;
 }
 
+// The call's indices, made up (0, 1, 2, ...) for a call without them.
+std::vector<int> indicesOf(const renderprobe::GeometryCall& call) {
+    std::vector<int> indices = call.indices;
+    if (indices.empty())
+        for (int v = 0; v < static_cast<int>(call.vertices.size()); ++v) indices.push_back(v);
+    return indices;
+}
+
+// Consecutive calls into the same target with the same texture and modes, no clear between them,
+// joined into one (the engine sends long runs in slices): the fewest calls that draw the same
+// triangles in the same order.
+void joinRuns(BakeRecording& recording) {
+    std::vector<renderprobe::GeometryCall> joined;
+    std::vector<size_t> joinedIndex;  // each recorded call's index in `joined`
+    size_t nextClear = 0;
+    for (size_t i = 0; i < recording.calls.size(); ++i) {
+        renderprobe::GeometryCall& call = recording.calls[i];
+        bool clearBefore = false;
+        for (; nextClear < recording.clears.size() && recording.clears[nextClear].beforeCall == i;
+             ++nextClear)
+            clearBefore = true;
+        if (!joined.empty() && !clearBefore) {
+            renderprobe::GeometryCall& last = joined.back();
+            if (last.target == call.target && last.texture == call.texture && last.blend == call.blend &&
+                last.scaleMode == call.scaleMode) {
+                if (last.indices.empty()) last.indices = indicesOf(last);
+                int base = static_cast<int>(last.vertices.size());
+                last.vertices.insert(last.vertices.end(), call.vertices.begin(), call.vertices.end());
+                for (int index : indicesOf(call)) last.indices.push_back(base + index);
+                joinedIndex.push_back(joined.size() - 1);
+                continue;
+            }
+        }
+        joinedIndex.push_back(joined.size());
+        joined.push_back(std::move(call));
+    }
+    for (renderprobe::TargetClear& clear : recording.clears)
+        clear.beforeCall =
+            clear.beforeCall < joinedIndex.size() ? joinedIndex[clear.beforeCall] : joined.size();
+    recording.calls = std::move(joined);
+}
+
 BakeRecording recordBake(LoadFixture& fixture) {
     SDL_Renderer* sdl = fixture.renderer->getSdlRenderer();
     GameScene* scene = fixture.newScene();
@@ -188,6 +231,8 @@ BakeRecording recordBake(LoadFixture& fixture) {
         recording.targets.push_back(made);
     }
     recording.clears = clearsKept(clears, recording.calls);
+    recording.engineCalls = recording.calls.size();
+    joinRuns(recording);
     for (const renderprobe::GeometryCall& call : recording.calls)
         recording.triangles += (call.indices.empty() ? call.vertices.size() : call.indices.size()) / 3;
     for (size_t i = 0; i < recording.targets.size() && !recording.calls.empty(); ++i) {
@@ -341,6 +386,7 @@ void stageLoadGeometry(benchmark::State& state) {
     addStageCounters(state, fixture);
     state.counters["triangles"] = static_cast<double>(recording.triangles);
     state.counters["draw_calls"] = static_cast<double>(recording.calls.size());
+    state.counters["engine_draw_calls"] = static_cast<double>(recording.engineCalls);
     state.counters["targets"] = static_cast<double>(recording.targets.size());
     state.counters["same_pixels"] = samePixels ? 1 : 0;
     state.counters["draw_ns_per_triangle"] =

@@ -130,6 +130,14 @@ void DrawNode::freeDrawing() {
     std::vector<Vertex>().swap(vertices_);
 }
 
+void DrawNode::reserve(size_t triangles) {
+    vertices_.reserve(vertices_.size() + triangles * 3);
+}
+
+size_t DrawNode::dotTriangles(float radius) {
+    return radius > 0 ? static_cast<size_t>(circleSegments(radius)) : 0;
+}
+
 void DrawNode::draw(RenderContext& context, const AffineTransform& transform) {
     context.drawTriangles(nullptr, vertices_.data(), vertices_.size(), BlendMode::Alpha, transform);
 }

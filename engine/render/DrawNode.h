@@ -30,6 +30,10 @@ public:
     // Clears and gives the triangles' memory back, which `clear` keeps for the next drawing: for a
     // drawing that has been baked into a texture and is not drawn again.
     void freeDrawing();
+    // Room for `triangles` more triangles, for a caller that knows how many it will draw.
+    void reserve(size_t triangles);
+    // How many triangles a dot of `radius` takes.
+    static size_t dotTriangles(float radius);
 
     size_t getVertexCount() const { return vertices_.size(); }
     void draw(RenderContext& context, const AffineTransform& transform) override;

@@ -99,23 +99,40 @@ void readFromStream(png_structp png, png_bytep out, size_t count) {
         png_error(png, "the file ends before its picture does");
 }
 
-// The picture of the PNG file in `stream` in kPictureFormat, decoded with the transformations SDL_image
-// asks of libpng (palettes and transparency expanded) and the channels put in that order by libpng as
-// it goes; null on an error, whose reason the error function has kept. libpng leaves on errors by
-// longjmp: nothing here has a destructor.
-SDL_Surface* readPng(png_structp png, png_infop info, SDL_RWops* stream) {
-    SDL_Surface* volatile surface = nullptr;
-    png_bytep* volatile rows = nullptr;
-    if (setjmp(png_jmpbuf(png))) {
-        SDL_free(rows);
-        SDL_FreeSurface(surface);
-        return nullptr;
+// kPictureFormat's pixel for each palette entry: its colour, and the alpha of the transparency chunk
+// (opaque past its end), as libpng's expansion gives them; entries past the palette are black.
+void makePaletteTable(png_structp png, png_infop info, uint32_t (&table)[256]) {
+    png_colorp palette = nullptr;
+    int colours = 0;
+    png_get_PLTE(png, info, &palette, &colours);
+    png_bytep alphas = nullptr;
+    int transparent = 0;
+    png_color_16p ignored = nullptr;
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_get_tRNS(png, info, &alphas, &transparent, &ignored);
+    for (int i = 0; i < 256; ++i) {
+        png_color colour = i < colours ? palette[i] : png_color{0, 0, 0};
+        uint32_t alpha = i < transparent ? alphas[i] : 255;
+        table[i] = alpha << 24 | uint32_t(colour.red) << 16 | uint32_t(colour.green) << 8 | colour.blue;
     }
-    png_set_read_fn(png, stream, readFromStream);
-    png_read_info(png, info);
-    png_uint_32 wide = png_get_image_width(png, info);
-    png_uint_32 high = png_get_image_height(png, info);
-    if (wide == 0 || high == 0 || wide > INT_MAX / 4 / high) png_error(png, "the picture is too large");
+}
+
+// Rows of palette indices through the table, one row at a time: one pass over the pixels instead of
+// libpng's expansion and reordering.
+void readPaletteRows(png_structp png, png_infop info, SDL_Surface* surface, png_bytep indices) {
+    uint32_t table[256];
+    makePaletteTable(png, info, table);
+    for (int row = 0; row < surface->h; ++row) {
+        png_read_row(png, indices, nullptr);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                                size_t(row) * size_t(surface->pitch));
+        for (int x = 0; x < surface->w; ++x) out[x] = table[indices[x]];
+    }
+}
+
+// Whole rows as libpng gives them once told to expand palettes and transparency, add an opaque alpha
+// and put the channels in kPictureFormat's order (the transformations SDL_image asks for, and the
+// reordering).
+void readTransformedRows(png_structp png, png_infop info, SDL_Surface* surface, png_bytep* rows) {
     bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE || transparency) png_set_expand(png);
     if (!(png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) && !transparency)
@@ -127,15 +144,40 @@ SDL_Surface* readPng(png_structp png, png_infop info, SDL_RWops* stream) {
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t(wide) * 4)
+    if (png_get_rowbytes(png, info) != size_t(surface->w) * 4)
         png_error(png, "the picture does not decode to 32 bits a pixel");
-    surface = makeUnclearedSurface(int(wide), int(high));
-    rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * high));
-    if (!surface || !rows) png_error(png, "out of memory");
-    for (png_uint_32 row = 0; row < high; ++row)
+    for (int row = 0; row < surface->h; ++row)
         rows[row] = static_cast<png_bytep>(surface->pixels) + size_t(row) * size_t(surface->pitch);
     png_read_image(png, rows);
-    SDL_free(rows);
+}
+
+// The picture of the PNG file in `stream` in kPictureFormat; null on an error, whose reason the error
+// function has kept. libpng leaves on errors by longjmp: nothing here or below has a destructor.
+SDL_Surface* readPng(png_structp png, png_infop info, SDL_RWops* stream) {
+    SDL_Surface* volatile surface = nullptr;
+    void* volatile scratch = nullptr;  // the row pointers, or one row of palette indices
+    if (setjmp(png_jmpbuf(png))) {
+        SDL_free(scratch);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    png_set_read_fn(png, stream, readFromStream);
+    png_read_info(png, info);
+    png_uint_32 wide = png_get_image_width(png, info);
+    png_uint_32 high = png_get_image_height(png, info);
+    if (wide == 0 || high == 0 || wide > INT_MAX / 4 / high) png_error(png, "the picture is too large");
+    bool paletteRows = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+                       png_get_bit_depth(png, info) == 8 &&
+                       png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
+    surface = makeUnclearedSurface(int(wide), int(high));
+    scratch = SDL_malloc(paletteRows ? size_t(wide) : sizeof(png_bytep) * high);
+    if (!surface || !scratch) png_error(png, "out of memory");
+    if (paletteRows) {
+        readPaletteRows(png, info, surface, static_cast<png_bytep>(scratch));
+    } else {
+        readTransformedRows(png, info, surface, static_cast<png_bytep*>(scratch));
+    }
+    SDL_free(scratch);
     return surface;
 }
 

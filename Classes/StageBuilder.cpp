@@ -11,6 +11,7 @@
 #include "StageData.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -21,6 +22,11 @@ namespace {
 
 constexpr const char* kSpikeShape = "toge";
 constexpr int kSpikeBarZ = 55;
+
+void freeDrawings(engine::Node* node) {
+    if (auto* drawing = dynamic_cast<engine::DrawNode*>(node)) drawing->freeDrawing();
+    for (engine::Node* child : node->getChildren()) freeDrawings(child);
+}
 
 }  // namespace
 
@@ -121,6 +127,9 @@ void StageBuilder::bakeFills(engine::Node* fillContainer) {
     baked->beginWithClear(0, 0, 0, 0);
     baked->visitNode(fillContainer);
     baked->end();
+    // The container is not drawn again, but it lives until the frame ends: its outlines' triangles
+    // (a dot per point) would be held through the rest of the stage's set-up.
+    freeDrawings(fillContainer);
     baked->setPosition(visible.width * 0.5f, visible.height * 0.5f);
     scene->stageNode->addChild(baked);
 }

@@ -126,6 +126,10 @@ void DrawNode::clear() {
     vertices_.clear();
 }
 
+void DrawNode::freeDrawing() {
+    std::vector<Vertex>().swap(vertices_);
+}
+
 void DrawNode::reserve(size_t triangles) {
     vertices_.reserve(vertices_.size() + triangles * 3);
 }

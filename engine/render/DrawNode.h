@@ -27,6 +27,9 @@ public:
     void drawSolidPoly(const Point* vertices, size_t count, const Color4F& color);
     void drawSolidRect(const Point& origin, const Point& destination, const Color4F& color);
     void clear();
+    // Clears and gives the triangles' memory back, which `clear` keeps for the next drawing: for a
+    // drawing that has been baked into a texture and is not drawn again.
+    void freeDrawing();
     // Room for `triangles` more triangles, for a caller that knows how many it will draw.
     void reserve(size_t triangles);
     // How many triangles a dot of `radius` takes.

@@ -29,6 +29,16 @@ TEST_F(DrawNodeTest, DotsPolygonsAndSegmentsLandWhereGiven) {
     EXPECT_EQ(pixelFromBottom(render(shapes.get(), 40, 40).get(), 10, 10), kBlack);
 }
 
+TEST_F(DrawNodeTest, AFreedDrawingDrawsNothingAndCanBeDrawnAgain) {
+    RefPtr<DrawNode> shapes = DrawNode::create();
+    shapes->drawDot(Point(10, 10), 5, Color4F(0, 0, 1, 1));
+    shapes->freeDrawing();
+    EXPECT_EQ(shapes->getVertexCount(), 0u);
+    EXPECT_EQ(pixelFromBottom(render(shapes.get(), 40, 40).get(), 10, 10), kBlack);
+    shapes->drawDot(Point(10, 10), 5, Color4F(0, 0, 1, 1));
+    EXPECT_EQ(pixelFromBottom(render(shapes.get(), 40, 40).get(), 10, 10), kBlue);
+}
+
 TEST_F(DrawNodeTest, PolygonBorderSurroundsTheFill) {
     RefPtr<DrawNode> shapes = DrawNode::create();
     Point square[4] = {Point(10, 10), Point(30, 10), Point(30, 30), Point(10, 30)};

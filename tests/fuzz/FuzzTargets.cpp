@@ -22,6 +22,7 @@
 #include "engine/media/UILayout.h"
 #include "engine/render/BitmapFontDescription.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/render/detail/PictureDecoding.h"
 #include "engine/testing/HeadlessHarness.h"
 #include "rube/SceneLoader.h"
 
@@ -184,6 +185,30 @@ void fuzzSettings(std::string_view input) {
     settings->resetForTesting();
 }
 
+// Any PNG file's bytes give a whole picture in the textures' format, or none and a reason: the PNG
+// decoding reads nothing beyond what it was given and leaves no row unwritten.
+void fuzzPicture(std::string_view input) {
+    // Files of other kinds go to SDL_image's own loaders, which are not this target's subject.
+    if (input.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return;
+    std::string error;
+    SDL_Surface* picture = engine::decodePicture(input.data(), input.size(), error);
+    if (!picture) {
+        require(!error.empty());
+        return;
+    }
+    require(picture->format->format == engine::kPictureFormat && picture->w > 0 && picture->h > 0 &&
+            picture->pitch >= picture->w * 4);
+    // Reading every pixel lets the sanitizers see any row left unwritten or short.
+    uint32_t sum = 0;
+    for (int row = 0; row < picture->h; ++row) {
+        const auto* pixels = reinterpret_cast<const uint32_t*>(
+            static_cast<const unsigned char*>(picture->pixels) + size_t(row) * size_t(picture->pitch));
+        for (int x = 0; x < picture->w; ++x) sum += pixels[x];
+    }
+    SDL_FreeSurface(picture);
+    (void)sum;
+}
+
 }  // namespace
 
 const std::vector<FuzzTarget>& fuzzTargets() {
@@ -198,6 +223,7 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {"layout", fuzzLayout},
         {"inputscript", fuzzInputScript},
         {"settings", fuzzSettings},
+        {"picture", fuzzPicture},
     };
     return targets;
 }

@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 work=${FUZZ_WORK:-${TMPDIR:-/tmp}/zorvel-fuzz}
-targets=${*:-plist spritesheet bmfont particles physicseditor rube armature layout inputscript settings}
+targets=${*:-plist spritesheet bmfont particles physicseditor rube armature layout inputscript settings picture}
 
 # The clang sanitizer build of the whole suite (scripts/test --clang-sanitize) holds the program too.
 "$root/scripts/build" --clang-sanitize zorvel_fuzz

@@ -25,28 +25,37 @@ struct PngHeader {
     std::string_view transparency;  // the tRNS chunk's bytes
 };
 
-bool readPngHeader(const unsigned char* bytes, size_t size, PngHeader& header) {
+enum class PngLayout { NotPng, Truncated, Whole };
+
+// Walks the file's chunks to IEND, keeping what the choice of decoder needs. A file whose chunks run
+// past its end is Truncated: SDL_image's reader ignores short reads, and libpng would then walk
+// stale bytes for as long as the damaged length says.
+PngLayout readPngLayout(const unsigned char* bytes, size_t size, PngHeader& header) {
     if (size < sizeof kPngSignature || std::memcmp(bytes, kPngSignature, sizeof kPngSignature) != 0)
-        return false;
+        return PngLayout::NotPng;
+    bool pixelsSeen = false;
     size_t at = sizeof kPngSignature;
     while (size - at >= 12) {
         uint32_t length = bigEndian32(bytes + at);
         std::string_view type(reinterpret_cast<const char*>(bytes + at + 4), 4);
-        if (length > size - at - 12) return false;
+        if (length > size - at - 12) return PngLayout::Truncated;
         const unsigned char* body = bytes + at + 8;
-        if (type == "IHDR" && length >= 10) {
+        if (type == "IEND") return header.colorType >= 0 ? PngLayout::Whole : PngLayout::Truncated;
+        if (type == "IDAT") {
+            pixelsSeen = true;
+        } else if (pixelsSeen) {
+            // Only what comes before the pixels decides how they decode.
+        } else if (type == "IHDR" && length >= 10) {
             header.bitDepth = body[8];
             header.colorType = body[9];
         } else if (type == "gAMA") {
             header.hasGamma = true;
         } else if (type == "tRNS") {
             header.transparency = std::string_view(reinterpret_cast<const char*>(body), length);
-        } else if (type == "IDAT" || type == "IEND") {
-            return header.colorType >= 0;
         }
         at += 12 + size_t(length);
     }
-    return false;
+    return PngLayout::Truncated;
 }
 
 // Whether libpng's own conversion to kPngPictureFormat gives exactly SDL_image's pixels converted.
@@ -212,8 +221,16 @@ SDL_Surface* decodePicture(const void* data, size_t size, std::string& error) {
         return nullptr;
     }
     PngHeader header;
-    if (readPngHeader(static_cast<const unsigned char*>(data), size, header) && decodesAsSdlImage(header))
-        return decodePng(data, size, error);
+    switch (readPngLayout(static_cast<const unsigned char*>(data), size, header)) {
+        case PngLayout::Truncated:
+            error = "the PNG file ends before its last chunk does";
+            return nullptr;
+        case PngLayout::Whole:
+            if (decodesAsSdlImage(header)) return decodePng(data, size, error);
+            break;
+        case PngLayout::NotPng:
+            break;
+    }
     return decodeWithSdlImage(data, size, error);
 }
 

@@ -106,12 +106,21 @@ TEST(PictureDecodingTest, OtherKindsOfFileDecodeToSdlImagesPixels) {
 TEST(PictureDecodingTest, BrokenFilesGiveNoPictureAndAReason) {
     std::optional<std::string> png = encodePng(truePicture(SDL_PIXELFORMAT_ARGB8888).get());
     ASSERT_TRUE(png);
-    const std::string cases[] = {png->substr(0, png->size() / 2), png->substr(0, 40), "not a picture at all"};
+    // After the signature and IHDR, a chunk that says it is 262150 bytes long in a file that ends
+    // soon after: SDL_image's reader, which ignores short reads, spent minutes on such a file.
+    const size_t afterHeader = 8 + 12 + 13;
+    const std::string overlong = png->substr(0, afterHeader) + std::string("\x00\x04\x00\x06bKGD", 8) +
+                                 std::string(16, '\x01') + png->substr(afterHeader);
+    const std::string cases[] = {png->substr(0, png->size() / 2), png->substr(0, 40), overlong,
+                                 "not a picture at all"};
     for (const std::string& bytes : cases) {
         std::string error;
         EXPECT_EQ(decoded(bytes, error), nullptr) << bytes.size() << " bytes";
         EXPECT_FALSE(error.empty()) << bytes.size() << " bytes";
     }
+    std::string error;
+    decoded(overlong, error);
+    EXPECT_EQ(error, "the PNG file ends before its last chunk does");
 }
 
 }  // namespace

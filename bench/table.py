@@ -179,14 +179,26 @@ def scene_rows(results):
     alone = find(results, "decodePicturesAlone")
     if not (change and alone):
         return []
+    floor = f"SDL_image reading the same {int(alone['pictures'])} PNGs {ms(alone['median_us'])}"
     ratio = change["median_us"] / alone["median_us"]
-    return [(
+    rows = [(
         "scene change title -> stage select -> stage, HD, no pixels (median)",
         f"{ms(change['median_us'])} ({int(change['decodes'])} pictures decoded)",
-        f"SDL_image reading the same {int(alone['pictures'])} PNGs {ms(alone['median_us'])}",
+        floor,
         f"{ratio:.2f}x",
         "<= 1.5x",
         verdict(ratio <= 1.5))]
+    if "less_render_textures_median_us" in change:
+        less = change["less_render_textures_median_us"]
+        rows.append((
+            "the same change less its drawing into render textures (the stage's fill bake, "
+            f"{ms(change['render_textures_median_us'])}; median)",
+            ms(less),
+            floor,
+            f"{less / alone['median_us']:.2f}x",
+            "(the bake is the stage-load figure's)",
+            "recorded"))
+    return rows
 
 
 def memory_rows(results):

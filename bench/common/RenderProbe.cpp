@@ -1,6 +1,7 @@
 #include "RenderProbe.h"
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <unordered_map>
 #include <utility>
@@ -17,6 +18,11 @@ std::vector<GeometryCall> geometry;
 std::vector<TargetClear> clears;
 std::vector<Decode> decodes;
 bool insideSdlImage = false;
+bool renderTextureTimingOn = false;
+SDL_Texture* drawingLeft = nullptr;  // the target the drawing left for a render texture
+bool onRenderTexture = false;
+double renderTextureBegin = 0;
+double renderTextureMicroseconds = 0;
 Decode pendingPng{0, 0, 0, 0};  // the engine's PNG decoding under way, until its size is read
 struct PictureTexture {
     SDL_Renderer* renderer;
@@ -40,7 +46,22 @@ Decode sourceOf(SDL_RWops* source) {
     return Decode{hashBytes(bytes.data(), bytes.size()), bytes.size(), 0, 0};
 }
 
+double processCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 }  // namespace
+
+void timeRenderTextureDrawing(bool on) {
+    renderTextureTimingOn = on;
+    onRenderTexture = false;
+}
+
+double takeRenderTextureMicroseconds() {
+    return std::exchange(renderTextureMicroseconds, 0);
+}
 
 void recordGeometry(bool on) {
     geometryOn = on;
@@ -117,6 +138,25 @@ extern "C" int SDL_RenderClear(SDL_Renderer* renderer) {
         clears.push_back(clear);
     }
     return pass(renderer);
+}
+
+extern "C" int SDL_SetRenderTarget(SDL_Renderer* renderer, SDL_Texture* texture) {
+    using Function = int (*)(SDL_Renderer*, SDL_Texture*);
+    static const Function pass = real<Function>("SDL_SetRenderTarget");
+    if (!renderTextureTimingOn) return pass(renderer, texture);
+    SDL_Texture* current = SDL_GetRenderTarget(renderer);
+    if (!onRenderTexture && texture != current) {
+        onRenderTexture = true;
+        drawingLeft = current;
+        renderTextureBegin = processCpuMicroseconds();
+    }
+    // SDL draws what was queued for the render texture while switching back, so the time is read after.
+    int result = pass(renderer, texture);
+    if (onRenderTexture && texture == drawingLeft) {
+        onRenderTexture = false;
+        renderTextureMicroseconds += processCpuMicroseconds() - renderTextureBegin;
+    }
+    return result;
 }
 
 extern "C" SDL_Surface* IMG_Load_RW(SDL_RWops* source, int freeSource) {

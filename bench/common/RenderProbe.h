@@ -6,9 +6,10 @@
 
 // Watches the SDL calls the engine draws and decodes with, for benchmarks that compare the engine's
 // work with the raw calls it comes down to. Linked in, it stands in for SDL_RenderGeometry,
-// SDL_RenderClear, IMG_Load_RW, libpng's png_set_read_fn and png_read_info (the engine's own PNG
-// decoding), SDL_CreateTextureFromSurface and SDL_DestroyTexture in the whole program and passes each
-// call on to the library. Nothing is recorded unless asked, so timed code pays one branch per call.
+// SDL_RenderClear, SDL_SetRenderTarget, IMG_Load_RW, libpng's png_set_read_fn and png_read_info (the
+// engine's own PNG decoding), SDL_CreateTextureFromSurface and SDL_DestroyTexture in the whole program and
+// passes each call on to the library. Nothing is recorded unless asked, so timed code pays one branch per
+// call.
 namespace renderprobe {
 
 struct GeometryCall {
@@ -39,6 +40,13 @@ struct Decode {
 void recordGeometry(bool on);
 std::vector<GeometryCall> takeGeometry();
 std::vector<TargetClear> takeClears();
+
+// The process's CPU time, in microseconds, from each switch of the drawing away from its target to a
+// render texture until the drawing is back on that target, the flush of what was drawn included
+// (nested render textures count once): while on, summed until taken. What is drawn into render
+// textures while screens change is the stage's baked fills.
+void timeRenderTextureDrawing(bool on);
+double takeRenderTextureMicroseconds();
 
 // Every picture decoded while on, with a hash of its bytes.
 void recordDecodes(bool on);

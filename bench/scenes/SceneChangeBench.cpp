@@ -1,7 +1,8 @@
 // Changing screens as a player does: from the title, with 50 molds in hand, through the loading scene
 // to stage select, then through it again into a stage until the stage screen has set itself up, in
 // HD (640 x 1136), headless without pixels. Against it: SDL_image alone reading and decoding the same
-// pictures the change decoded (found by their bytes among the content's PNG files).
+// pictures the change decoded (found by their bytes among the content's PNG files). The time spent
+// drawing into render textures (the stage's baked fills) is also reported apart.
 #include <benchmark/benchmark.h>
 
 #include <SDL_image.h>
@@ -173,18 +174,30 @@ void sceneChange(benchmark::State& state) {
     if (!player.openTitle(nullptr)) return state.SkipWithError("the title did not open");
     FrameTimes total;
     FrameTimes toStageSelect;
+    FrameTimes renderTextures;
+    FrameTimes lessRenderTextures;
     for (auto _ : state) {
+        renderprobe::timeRenderTextureDrawing(true);
         total.start();
         toStageSelect.start();
         bool changed = player.titleToStageSelect();
         toStageSelect.stop();
         changed = changed && player.stageSelectToStage();
-        state.SetIterationTime(total.stop() / 1e6);
+        double whole = total.stop();
+        renderprobe::timeRenderTextureDrawing(false);
+        state.SetIterationTime(whole / 1e6);
+        double baked = renderprobe::takeRenderTextureMicroseconds();
+        renderTextures.add(baked, baked);
+        lessRenderTextures.add(whole - baked, whole - baked);
         if (!changed || !player.openTitle(running<GameScene>()))
             return state.SkipWithError("no change of screen");
     }
     total.report(state);
     toStageSelect.report(state, "to_stage_select_");
+    // The stage's fills baked into render textures, which the stage-load figure measures on its own
+    // (CPU time only: the probe reads no wall clock).
+    state.counters["render_textures_median_us"] = renderTextures.median();
+    state.counters["less_render_textures_median_us"] = lessRenderTextures.median();
     addPictureCounters(state, pictures);
 }
 

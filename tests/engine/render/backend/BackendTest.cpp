@@ -286,14 +286,29 @@ TEST_F(BackendTest, FilePicturesLetTheirPixelsGoAndAreReadAgainForTheNextRendere
     EXPECT_TRUE(made->getSdlTexture());
 }
 
+// A suite run on each backend named by its parameter, started before each test; a test is skipped
+// where its backend does not start.
+class EachBackendTest : public BackendTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        renderer = start(GetParam());
+        ASSERT_TRUE(renderer);
+        if (renderer->getBackendName() != GetParam())
+            GTEST_SKIP() << "the " << GetParam() << " renderer does not start here";
+    }
+    void TearDown() override {
+        renderer.reset();
+        BackendTest::TearDown();
+    }
+
+    std::unique_ptr<SdlFrameRenderer> renderer;
+};
+
 // A pair beyond SDL's own modes: source * 1 + destination * destination alpha.
-class CustomBlendTest : public BackendTest, public ::testing::WithParamInterface<const char*> {};
+class CustomBlendTest : public EachBackendTest {};
 
 TEST_P(CustomBlendTest, GlBackendsComposeAnyPairAndOthersFallBackOncePerPair) {
-    std::unique_ptr<SdlFrameRenderer> renderer = start(GetParam());
-    ASSERT_TRUE(renderer);
-    if (renderer->getBackendName() != GetParam())
-        GTEST_SKIP() << "the " << GetParam() << " renderer does not start here";
     setContentScale(1);
     writePng("half.png", 4, 4, [](int, int) { return Color4B(255, 0, 0, 128); });
     RefPtr<Sprite> sprite = Sprite::create("half.png");
@@ -317,13 +332,9 @@ INSTANTIATE_TEST_SUITE_P(Backends, CustomBlendTest, ::testing::Values("software"
 
 // Runs far longer than one send to the driver go in slices: every triangle drawn once (a half-clear
 // white blended twice would show), one draw call per slice.
-class LongRunTest : public BackendTest, public ::testing::WithParamInterface<const char*> {};
+class LongRunTest : public EachBackendTest {};
 
 TEST_P(LongRunTest, EveryTriangleOfASlicedRunIsDrawnOnce) {
-    std::unique_ptr<SdlFrameRenderer> renderer = start(GetParam());
-    ASSERT_TRUE(renderer);
-    if (renderer->getBackendName() != GetParam())
-        GTEST_SKIP() << "the " << GetParam() << " renderer does not start here";
     setContentScale(2);
     const Color4F halfWhite(1, 1, 1, 0.5f);
     Scene* scene = Scene::create();

@@ -296,6 +296,22 @@ std::vector<SDL_Texture*> drawRecording(SDL_Renderer* sdl, const BakeRecording& 
     return made;
 }
 
+// The floors' work before any drawing: the file read and parsed by rapidjson, and the same bodies,
+// fixtures and joints made straight through Box2D. Both are kept until the caller's iteration ends.
+struct DirectLoad {
+    rapidjson::Document document;
+    std::unique_ptr<b2World> world;
+};
+
+DirectLoad loadDirectly(const LoadFixture& fixture) {
+    DirectLoad load;
+    std::string text = readWhole(fixture.stagePath);
+    load.document.Parse(text.data(), text.size());
+    load.world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+    buildDirectly(fixture.stage, *load.world);
+    return load;
+}
+
 void addStageCounters(benchmark::State& state, const LoadFixture& fixture) {
     state.counters["bodies"] = static_cast<double>(fixture.stage.bodies.size());
     state.counters["joints"] = static_cast<double>(fixture.stage.joints.size());
@@ -331,11 +347,7 @@ void stageLoadFloor(benchmark::State& state) {
     FrameTimes times;
     for (auto _ : state) {
         times.start();
-        std::string text = readWhole(fixture.stagePath);
-        rapidjson::Document document;
-        document.Parse(text.data(), text.size());
-        auto world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
-        buildDirectly(fixture.stage, *world);
+        DirectLoad load = loadDirectly(fixture);
         SDL_Texture* target =
             SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, wide, high);
         SDL_SetRenderTarget(sdl, target);
@@ -344,7 +356,7 @@ void stageLoadFloor(benchmark::State& state) {
         SDL_SetRenderTarget(sdl, nullptr);
         waitForFrame(sdl);
         times.stop();
-        benchmark::DoNotOptimize(document.IsObject());
+        benchmark::DoNotOptimize(load.document.IsObject());
         SDL_DestroyTexture(target);
     }
     times.report(state);
@@ -363,17 +375,13 @@ void stageLoadGeometry(benchmark::State& state) {
     bool samePixels = true;
     for (auto _ : state) {
         times.start();
-        std::string text = readWhole(fixture.stagePath);
-        rapidjson::Document document;
-        document.Parse(text.data(), text.size());
-        auto world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
-        buildDirectly(fixture.stage, *world);
+        DirectLoad load = loadDirectly(fixture);
         drawTimes.start();
         std::vector<SDL_Texture*> targets = drawRecording(sdl, recording);
         waitForFrame(sdl);
         drawTimes.stop();
         times.stop();
-        benchmark::DoNotOptimize(document.IsObject());
+        benchmark::DoNotOptimize(load.document.IsObject());
         if (samePixels) {
             const BakeRecording::Target& baked = recording.targets[recording.bakedTarget];
             samePixels = readTargetPixels(sdl, targets[recording.bakedTarget], baked.wide, baked.high) ==
